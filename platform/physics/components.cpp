@@ -1,0 +1,192 @@
+#include "platform/physics/components.h"
+
+#include <algorithm>
+
+#include "platform/runtime/field_types.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/scene_object.h"
+
+namespace bl::physics {
+namespace {
+
+// The physics pieces that are in the world now, in the order they entered it.
+struct Roster {
+  std::vector<Handle<Body>> bodies;
+  std::vector<Handle<BoxTrigger>> triggers;
+  std::vector<Handle<BoxCollider>> colliders;
+};
+
+template <typename T>
+void roster_remove(std::vector<Handle<T>>& list, T* item) {
+  std::erase_if(list, [item](const Handle<T>& h) { return !h || h.get() == item; });
+}
+
+uint64_t user_of(const Component& c) { return c.object().id().packed(); }
+
+}  // namespace
+
+BL_REGISTER(Body)
+BL_REGISTER(BoxTrigger)
+BL_REGISTER(BoxCollider)
+
+// ---------------------------------------------------------------- Body
+
+void Body::enabled() {
+  BodyDef d;
+  d.position = object().position();
+  d.rotation = object().rotation();
+  d.half_extents = size * 0.5f;
+  d.center = center;
+  d.mass = mass;
+  d.kinematic = kinematic_;
+  d.freeze_rotation = freeze_rotation;
+  d.friction = friction;
+  d.layer = object().layer();
+  d.user = user_of(*this);
+  World& w = rt().physics();
+  id_ = w.add_body(d);
+  w.set_linear_velocity(id_, velocity_);
+  w.set_angular_velocity(id_, angular_velocity_);
+  seen_pose_version_ = object().pose_version();
+  rt().service<Roster>().bodies.push_back(Handle<Body>(this));
+}
+
+void Body::disabled() {
+  World& w = rt().physics();
+  velocity_ = w.linear_velocity(id_);
+  angular_velocity_ = w.angular_velocity(id_);
+  w.remove_body(id_);
+  id_ = {};
+  roster_remove(rt().service<Roster>().bodies, this);
+}
+
+void Body::set_kinematic(bool k) {
+  kinematic_ = k;
+  if (id_) rt().physics().set_kinematic(id_, k);
+}
+
+glm::vec3 Body::velocity() const { return id_ ? rt().physics().linear_velocity(id_) : velocity_; }
+glm::vec3 Body::angular_velocity() const { return id_ ? rt().physics().angular_velocity(id_) : angular_velocity_; }
+
+void Body::set_velocity(glm::vec3 v) {
+  velocity_ = v;
+  if (id_) rt().physics().set_linear_velocity(id_, v);
+}
+
+void Body::set_angular_velocity(glm::vec3 w) {
+  angular_velocity_ = w;
+  if (id_) rt().physics().set_angular_velocity(id_, w);
+}
+
+void Body::set_freeze_rotation(bool frozen) {
+  freeze_rotation = frozen;
+  if (id_) rt().physics().set_freeze_rotation(id_, frozen);
+}
+
+void Body::add_force(glm::vec3 force, glm::vec3 at) {
+  if (id_) rt().physics().apply_force(id_, force, at);
+}
+
+void Body::push_pose() {
+  if (!id_) return;
+  // Kinematic bodies follow their node; a dynamic one only when the game moved the node itself.
+  if (kinematic_ || object().pose_version() != seen_pose_version_) {
+    rt().physics().set_pose(id_, object().position(), object().rotation());
+    seen_pose_version_ = object().pose_version();
+  }
+  rt().physics().set_layer(id_, object().layer());
+}
+
+void Body::pull_pose() {
+  if (!id_ || kinematic_) return;
+  World& w = rt().physics();
+  object().sync_world_pose(w.position(id_), w.rotation(id_));
+}
+
+// ---------------------------------------------------------------- BoxTrigger
+
+void BoxTrigger::enabled() {
+  if (removed_) return;
+  VolumeDef d;
+  d.position = object().position();
+  d.rotation = object().rotation();
+  d.half_extents = size * 0.5f;
+  d.center = center;
+  d.user = user_of(*this);
+  World& w = rt().physics();
+  id_ = w.add_volume(d);
+  w.set_volume_enabled(id_, enabled_flag_);
+  rt().service<Roster>().triggers.push_back(Handle<BoxTrigger>(this));
+}
+
+void BoxTrigger::disabled() {
+  rt().physics().remove_volume(id_);
+  id_ = {};
+  roster_remove(rt().service<Roster>().triggers, this);
+}
+
+void BoxTrigger::set_enabled(bool e) {
+  enabled_flag_ = e;
+  if (id_) rt().physics().set_volume_enabled(id_, e);
+}
+
+void BoxTrigger::remove() {
+  removed_ = true;
+  if (id_) {
+    rt().physics().remove_volume(id_);
+    id_ = {};
+    roster_remove(rt().service<Roster>().triggers, this);
+  }
+}
+
+void BoxTrigger::push_pose() {
+  if (id_) rt().physics().set_volume_pose(id_, object().position(), object().rotation());
+}
+
+// ---------------------------------------------------------------- BoxCollider
+
+void BoxCollider::enabled() {
+  BodyDef d;
+  d.position = object().position();
+  d.rotation = object().rotation();
+  d.half_extents = size * 0.5f;
+  d.center = center;
+  d.mass = 0.0f;
+  d.layer = object().layer();
+  d.user = user_of(*this);
+  id_ = rt().physics().add_body(d);
+  seen_pose_version_ = ~0ull;
+  rt().service<Roster>().colliders.push_back(Handle<BoxCollider>(this));
+}
+
+void BoxCollider::disabled() {
+  rt().physics().remove_body(id_);
+  id_ = {};
+  roster_remove(rt().service<Roster>().colliders, this);
+}
+
+void BoxCollider::push_pose() {
+  // Static colliders rarely move; a collider on a moving object (a bus part) follows it.
+  if (!id_) return;
+  rt().physics().set_pose(id_, object().position(), object().rotation());
+}
+
+// ---------------------------------------------------------------- sync
+
+void sync_before_step(Runtime& r) {
+  Roster& roster = r.service<Roster>();
+  for (size_t i = 0; i < roster.bodies.size(); ++i)
+    if (Body* b = roster.bodies[i].get()) b->push_pose();
+  for (size_t i = 0; i < roster.triggers.size(); ++i)
+    if (BoxTrigger* t = roster.triggers[i].get()) t->push_pose();
+  for (size_t i = 0; i < roster.colliders.size(); ++i)
+    if (BoxCollider* c = roster.colliders[i].get()) c->push_pose();
+}
+
+void sync_after_step(Runtime& r) {
+  Roster& roster = r.service<Roster>();
+  for (size_t i = 0; i < roster.bodies.size(); ++i)
+    if (Body* b = roster.bodies[i].get()) b->pull_pose();
+}
+
+}  // namespace bl::physics

@@ -1,0 +1,37 @@
+// Line-casts: the nearest of this world's bodies on the given layers; volumes are never hit.
+#include "platform/physics/world_impl.h"
+
+namespace bl::physics {
+namespace {
+
+struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
+  LayerRayCallback(const GenerationalPool<BodyRecord>& bodies, uint32_t layer_mask, const btVector3& from,
+                   const btVector3& to)
+      : ClosestRayResultCallback(from, to), bodies(bodies), layer_mask(layer_mask) {}
+
+  // Replaces Bullet's group test: trigger volumes and objects that are not our bodies never count.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const BodyRecord* body = bodies.get(body_id_of(bodies, object));
+    return body && ((layer_mask >> body->layer) & 1u) != 0;
+  }
+
+  const GenerationalPool<BodyRecord>& bodies;
+  uint32_t layer_mask;
+};
+
+}  // namespace
+
+std::optional<RayHit> World::line_cast(glm::vec3 from, glm::vec3 to, uint32_t layer_mask) const {
+  const float length = glm::length(to - from);
+  if (layer_mask == 0 || !(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
+  LayerRayCallback ray(impl_->bodies, layer_mask, to_bt(from), to_bt(to));
+  impl_->world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+  if (!ray.hasHit()) return std::nullopt;
+  const BodyRecord* body = impl_->bodies.get(body_id_of(impl_->bodies, ray.m_collisionObject));
+  if (!body) return std::nullopt;
+  return RayHit{ray.m_closestHitFraction * length, to_glm(ray.m_hitPointWorld),
+                to_glm(ray.m_hitNormalWorld.normalized()), body->user};
+}
+
+}  // namespace bl::physics

@@ -1,0 +1,135 @@
+#pragma once
+// The physics world on Bullet: rigid bodies (dynamic, kinematic, static), box trigger volumes
+// that report bodies entering them, and line-casts against a layer mask.
+//
+// This layer knows nothing of scene objects: each body and volume carries a 64-bit `user` value
+// (the runtime stores an object handle there) that comes back in events and hits.
+// Units: metres, kilograms, seconds; rotations are quaternions (w, x, y, z in glm order).
+//
+// A body's pose is the pose of its origin; its centre of mass sits at the shape's `center`, so an
+// off-centre shape turns about its own middle. Velocities are those of the centre of mass.
+// Calls with an empty, removed or foreign id do nothing and read back zero (identity rotation).
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace bl::physics {
+
+// Generational ids; 0 is "none". An id of a removed body or volume is simply invalid.
+struct BodyId { uint64_t value = 0; explicit operator bool() const { return value != 0; } };
+struct VolumeId { uint64_t value = 0; explicit operator bool() const { return value != 0; } };
+
+enum class Shape { box, sphere, capsule };
+
+struct BodyDef {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Shape shape = Shape::box;
+  glm::vec3 half_extents{0.5f};   // box; sphere uses .x as radius; capsule .x radius, .y half height
+                                  // (half of the tip-to-tip length, at least the radius)
+  glm::vec3 center{0.0f};         // shape offset from the body origin, in body space
+  float mass = 1.0f;              // 0 makes a static body
+  bool kinematic = false;         // moved by the game, not by forces
+  bool freeze_rotation = false;   // forces never turn it
+  float friction = 0.8f;
+  int layer = 0;                  // 0..31, tested by line-cast masks
+  uint64_t user = 0;
+};
+
+struct VolumeDef {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 half_extents{0.5f};
+  glm::vec3 center{0.0f};
+  uint64_t user = 0;
+};
+
+// A body that began to overlap a volume during the last step().
+struct EnterEvent {
+  VolumeId volume;
+  uint64_t volume_user;
+  BodyId body;
+  uint64_t body_user;
+};
+
+struct RayHit {
+  float distance;     // from the line's start, metres
+  glm::vec3 point;
+  glm::vec3 normal;
+  uint64_t body_user;
+};
+
+struct WorldDef {
+  glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+  float substep = 1.0f / 120.0f;  // internal substep inside each step()
+};
+
+class World {
+ public:
+  explicit World(const WorldDef& def = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Bodies. Dynamic and kinematic bodies never fall asleep, so a change to the world around
+  // them (ground moved, kinematic turned off) always takes effect.
+  BodyId add_body(const BodyDef& def);        // a body with its shape, in the world at once
+  void remove_body(BodyId id);                // no-op for an invalid id
+  bool is_valid(BodyId id) const;
+  void set_kinematic(BodyId id, bool kinematic);  // off again: dynamic with its mass (static if 0)
+  bool is_kinematic(BodyId id) const;
+  void set_pose(BodyId id, glm::vec3 position, glm::quat rotation);  // teleport, velocities kept
+  glm::vec3 position(BodyId id) const;
+  glm::quat rotation(BodyId id) const;
+  // A kinematic body is moved only by set_pose, which is a teleport: each step() reads its
+  // velocities back as zero. A static body has none; a frozen body's angular velocity stays zero.
+  void set_linear_velocity(BodyId id, glm::vec3 v);
+  void set_angular_velocity(BodyId id, glm::vec3 w);
+  glm::vec3 linear_velocity(BodyId id) const;
+  glm::vec3 angular_velocity(BodyId id) const;
+  void apply_force(BodyId id, glm::vec3 force, glm::vec3 at_world_point);  // dynamic bodies, held through the next step()
+  void set_freeze_rotation(BodyId id, bool frozen);
+  void set_layer(BodyId id, int layer);
+
+  // Trigger volumes (box shaped).
+  VolumeId add_volume(const VolumeDef& def);
+  void remove_volume(VolumeId id);            // a removed volume reports nothing, ever
+  bool is_valid(VolumeId id) const;
+  // A disabled volume reports nothing and forgets who was inside: once enabled again, the bodies
+  // inside it then are reported as entering at the next step().
+  void set_volume_enabled(VolumeId id, bool enabled);  // a disabled volume reports nothing
+  bool volume_enabled(VolumeId id) const;
+  void set_volume_pose(VolumeId id, glm::vec3 position, glm::quat rotation);
+
+  // Advances the world by `dt` seconds in substeps of WorldDef::substep and collects the bodies
+  // that began to overlap an enabled volume; a body still inside from the last step is not new.
+  // Overlaps are checked after every substep, so a fast body crossing a thin volume within one
+  // step() is still reported (once per step, however often it went in and out). Time left over
+  // from a partial substep carries into the next step(). A body created, teleported into or met
+  // by a moved volume is reported at the next step(). Bodies of every kind count.
+  void step(float dt);
+  // The enter events of the last step(), in a stable order (volume, then body creation order).
+  const std::vector<EnterEvent>& enter_events() const;
+
+  // The nearest body (not trigger volumes) whose layer is in `layer_mask` hit by the segment.
+  std::optional<RayHit> line_cast(glm::vec3 from, glm::vec3 to, uint32_t layer_mask) const;
+
+  // Bullet's world, for the vehicle code in vehicle/ that must add actions to it. Opaque here.
+  // The world's internal tick callback is taken (trigger checks); Bullet's default ray callbacks
+  // (as btDefaultVehicleRaycaster uses) never hit trigger volumes. Objects added to it directly
+  // are neither seen by volumes nor by line_cast.
+  void* native_world();
+  // The btRigidBody* behind a body (nullptr for an invalid id), e.g. a vehicle's chassis. Its pose
+  // there is the centre of mass, not the body origin.
+  void* native_body(BodyId id);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace bl::physics

@@ -1,0 +1,293 @@
+#include "platform/scenario/runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "platform/log/log.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/scene_object.h"
+#include "platform/scenario/expect.h"
+#include "platform/scenario/extensions.h"
+#include "platform/scenario/path.h"
+
+namespace bl::scenario {
+namespace {
+
+// An expectation did not hold: exit 1.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// The scenario cannot run: exit 2.
+struct Unrunnable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const std::set<std::string>& core_steps() {
+  static const std::set<std::string> s = {"set",    "setFloat", "load",     "advance", "frames",    "frame",
+                                          "call",   "enter",    "move",     "activate", "show",     "network",
+                                          "pointer", "axes",    "uiSelected", "drive",  "expect",   "expectLog",
+                                          "expectNoLog", "print", "keep"};
+  return s;
+}
+// Steps that subsystems provide through extensions.h.
+const std::set<std::string>& extension_steps() {
+  static const std::set<std::string> s = {"click", "slide", "ads", "ad", "consent", "consentForm", "steer"};
+  return s;
+}
+
+std::string step_kind(const json& step, size_t number) {
+  if (!step.is_object()) throw Unrunnable("step " + std::to_string(number) + ": a step must be a JSON object");
+  std::string kind;
+  for (auto it = step.begin(); it != step.end(); ++it) {
+    const std::string& k = it.key();
+    if (k == "note") continue;
+    if (k == "args") {
+      if (!step.contains("call")) throw Unrunnable("step " + std::to_string(number) + ": \"args\" belongs beside \"call\"");
+      continue;
+    }
+    if (!core_steps().count(k) && !extension_steps().count(k))
+      throw Unrunnable("step " + std::to_string(number) + ": unknown step '" + k + "'");
+    if (!kind.empty())
+      throw Unrunnable("step " + std::to_string(number) + ": one step per object ('" + kind + "' and '" + k + "')");
+    kind = k;
+  }
+  return kind;  // empty: a comment
+}
+
+class Runner {
+ public:
+  Runner(const Options& o, Runtime& r) : options_(o), rt_(r) {}
+
+  int run(const json& steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+      number_ = i + 1;
+      const json& step = steps[i];
+      std::string kind = step_kind(step, number_);
+      if (kind.empty()) continue;
+      if (options_.trace) std::cout << "step " << number_ << ": " << step.dump() << std::endl;
+      try {
+        run_step(kind, step[kind], step);
+      } catch (const Failure& f) {
+        std::cout << "step " << number_ << ": " << f.what() << "\n" << passed_ << " passed, 1 failed" << std::endl;
+        return 1;
+      } catch (const PathError& e) {
+        throw Unrunnable("step " + std::to_string(number_) + " (" + kind + "): " + e.what());
+      } catch (const ValueError& e) {
+        throw Unrunnable("step " + std::to_string(number_) + " (" + kind + "): " + e.what());
+      } catch (const std::invalid_argument& e) {
+        throw Unrunnable("step " + std::to_string(number_) + " (" + kind + "): " + e.what());
+      } catch (const json::exception& e) {
+        throw Unrunnable("step " + std::to_string(number_) + " (" + kind + "): " + e.what());
+      }
+    }
+    std::cout << passed_ << " passed, 0 failed" << std::endl;
+    return 0;
+  }
+
+ private:
+  [[noreturn]] void bad(const std::string& what) { throw std::invalid_argument(what); }
+
+  void run_frames(size_t n) {
+    for (size_t i = 0; i < n; ++i) rt_.frame(frame_);
+  }
+
+  void run_step(const std::string& kind, const json& a, const json& step) {
+    if (kind == "set" || kind == "setFloat") {
+      if (!a.is_object()) bad("expects an object of keys and values");
+      for (auto it = a.begin(); it != a.end(); ++it) {
+        if (!it.value().is_number()) bad("the value of '" + it.key() + "' must be a number");
+        if (kind == "set") {
+          if (!it.value().is_number_integer()) bad("the value of '" + it.key() + "' must be an integer");
+          rt_.store().set_int(it.key(), it.value().get<int>());
+        } else {
+          rt_.store().set_float(it.key(), it.value().get<float>());
+        }
+      }
+    } else if (kind == "load") {
+      std::string name;
+      if (a.is_string()) name = a.get<std::string>();
+      else if (a.is_number_integer()) {
+        auto n = rt_.scene_list().name_at(a.get<int>());
+        if (!n) bad("no scene with build index " + a.dump());
+        name = *n;
+      } else bad("expects a scene name or a build index");
+      std::string err = rt_.load_scene_now(name);
+      if (!err.empty()) bad(err);
+    } else if (kind == "advance") {
+      if (!a.is_number() || a.get<double>() < 0) bad("expects a number of seconds");
+      run_frames(size_t(std::ceil(a.get<double>() / frame_ - 1e-9)));
+    } else if (kind == "frames") {
+      if (!a.is_number_integer() || a.get<int>() < 0) bad("expects a number of frames");
+      run_frames(size_t(a.get<int>()));
+    } else if (kind == "frame") {
+      if (!a.is_number() || a.get<double>() <= 0) bad("expects the length of a frame in seconds");
+      frame_ = a.get<double>();
+    } else if (kind == "call") {
+      call(a, step.contains("args") ? step["args"] : json::array());
+    } else if (kind == "enter") {
+      if (!a.is_object() || !a.contains("body") || !a.contains("volume")) bad("expects {\"body\": ..., \"volume\": ...}");
+      ObjectRef body = paths_.object(a["body"].get<std::string>());
+      ObjectRef volume = paths_.object(a["volume"].get<std::string>());
+      rt_.deliver_enter(*body, *volume);
+    } else if (kind == "move") {
+      for (auto it = a.begin(); it != a.end(); ++it) {
+        const json& p = it.value();
+        if (!p.is_array() || p.size() != 3) bad("a position is [x, y, z]");
+        paths_.object(it.key())->set_position({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+      }
+    } else if (kind == "activate") {
+      for (auto it = a.begin(); it != a.end(); ++it) {
+        if (!it.value().is_boolean()) bad("expects true or false");
+        paths_.object(it.key())->set_active(it.value().get<bool>());
+      }
+    } else if (kind == "show") {
+      SceneObject* o = paths_.object(a.get<std::string>()).get();
+      std::vector<SceneObject*> chain;
+      for (SceneObject* p = o; p; p = p->parent()) chain.push_back(p);
+      for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->set_active(true);
+    } else if (kind == "network") {
+      if (!a.is_boolean()) bad("expects true or false");
+      rt_.app().set_network_reachable(a.get<bool>());
+    } else if (kind == "pointer") {
+      static const std::map<std::string, PointerState> states = {
+          {"down", PointerState::down}, {"held", PointerState::held}, {"up", PointerState::up}, {"none", PointerState::none}};
+      if (!a.is_string() || !states.count(a.get<std::string>())) bad("expects down, held, up or none");
+      rt_.input().set_pointer(states.at(a.get<std::string>()));
+    } else if (kind == "axes") {
+      for (auto it = a.begin(); it != a.end(); ++it) rt_.input().set_axis(it.key(), it.value().get<float>());
+    } else if (kind == "uiSelected") {
+      if (!a.is_boolean()) bad("expects true or false");
+      rt_.input().set_ui_selected(a.get<bool>());
+    } else if (kind == "drive") {
+      Input::Drive& d = rt_.input().drive;
+      if (a.is_null()) { d = {}; return; }
+      if (!a.is_object()) bad("expects an object or null");
+      for (auto it = a.begin(); it != a.end(); ++it) {
+        if (it.key() == "throttle") d.throttle = std::clamp(it.value().get<float>(), 0.0f, 1.0f);
+        else if (it.key() == "brake") d.brake = std::clamp(it.value().get<float>(), 0.0f, 1.0f);
+        else if (it.key() == "steer") d.steer = std::clamp(it.value().get<float>(), -1.0f, 1.0f);
+        else if (it.key() == "handbrake") d.handbrake = it.value().get<bool>();
+        else bad("unknown drive input '" + it.key() + "'");
+      }
+    } else if (kind == "expect") {
+      if (!a.is_object()) bad("expects an object of paths and values");
+      for (auto it = a.begin(); it != a.end(); ++it) expect(it.key(), it.value());
+    } else if (kind == "expectLog" || kind == "expectNoLog") {
+      if (!a.is_string()) bad("expects a text");
+      bool found = log::contains(a.get<std::string>());
+      if (found != (kind == "expectLog"))
+        throw Failure(kind + ": " + (found ? "a log line contains " : "no log line contains ") + a.dump());
+      ++passed_;
+    } else if (kind == "print") {
+      if (!a.is_array()) bad("expects a list of paths");
+      for (auto& p : a) std::cout << p.get<std::string>() << " = " << paths_.value(p.get<std::string>()).dump() << std::endl;
+    } else if (kind == "keep") {
+      for (auto it = a.begin(); it != a.end(); ++it) {
+        Cursor c = paths_.resolve(it.value().get<std::string>());
+        if (c.kind == Cursor::Kind::list || c.kind == Cursor::Kind::record) c = Cursor::of(PathEvaluator::to_json(c));
+        paths_.kept[it.key()] = c;
+      }
+    } else if (const StepHandler* h = find_step(kind)) {
+      try {
+        (*h)(a, paths_);
+      } catch (const ValueError& e) {
+        throw Failure(e.what());
+      }
+    } else {
+      bad("the step '" + kind + "' is not available in this build");
+    }
+  }
+
+  void call(const json& target, const json& args) {
+    if (!target.is_string()) bad("expects \"TARGET.Method\"");
+    std::string t = target.get<std::string>();
+    auto dot = t.rfind('.');
+    if (dot == std::string::npos) bad("expects \"TARGET.Method\"");
+    SlotId id = paths_.component(t.substr(0, dot));
+    Args list;
+    if (!args.is_array()) bad("\"args\" must be a list");
+    for (auto& a : args) {
+      if (a.is_number_integer()) list.emplace_back(a.get<int>());
+      else if (a.is_number()) list.emplace_back(a.get<float>());
+      else if (a.is_string()) list.emplace_back(a.get<std::string>());
+      else bad("arguments are ints, floats or strings");
+    }
+    std::string err = component_registry().get(id)->call(t.substr(dot + 1), list);
+    if (!err.empty()) bad(err);
+  }
+
+  void expect(const std::string& path, const json& form) {
+    json actual;
+    try {
+      actual = paths_.value(path);
+    } catch (const ValueError& e) {
+      throw Failure(std::string(e.what()) + " (expected " + form.dump() + ")");
+    }
+    auto read = [this](const std::string& p) { return paths_.value(p); };
+    if (!matches(actual, form, read))
+      throw Failure(path + ": expected " + form.dump() + ", got " + actual.dump());
+    ++passed_;
+  }
+
+  const Options& options_;
+  Runtime& rt_;
+  PathEvaluator paths_;
+  double frame_ = 1.0 / 60.0;
+  size_t number_ = 0;
+  size_t passed_ = 0;
+};
+
+json read_scenario(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw Unrunnable(file.string() + ": cannot read the scenario");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    json j = json::parse(ss.str());
+    if (!j.is_array()) throw Unrunnable(file.string() + ": a scenario is a JSON array of steps");
+    return j;
+  } catch (const json::parse_error& e) {
+    throw Unrunnable(file.string() + ": malformed JSON: " + e.what());
+  }
+}
+
+std::filesystem::path fresh_store_file() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "buslane-scenario-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw Unrunnable("cannot create a temporary directory for the store");
+  return std::filesystem::path(tmpl) / "progress.db";
+}
+
+}  // namespace
+
+int run(const Options& options) {
+  log::clear();
+  log::set_print_level(options.trace ? log::Level::debug : log::Level::error);
+  std::filesystem::path temp_store;
+  int code = 2;
+  try {
+    json steps = read_scenario(options.file);
+    for (size_t i = 0; i < steps.size(); ++i) step_kind(steps[i], i + 1);  // unknown steps fail before anything runs
+    std::filesystem::path store_file = options.store ? *options.store : (temp_store = fresh_store_file());
+    RuntimeOptions ro;
+    ro.scenes_dir = options.scenes_dir;
+    ro.store = open_progress_store(store_file);
+    Runtime runtime(std::move(ro));
+    if (options.trace) runtime.on_scene_loaded = [](const std::string& s) { std::cout << "loaded scene " << s << std::endl; };
+    Runner runner(options, runtime);
+    code = runner.run(steps);
+  } catch (const Unrunnable& e) {
+    std::cout << e.what() << "\n0 passed, 0 failed (the scenario cannot run)" << std::endl;
+    code = 2;
+  }
+  if (!temp_store.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(temp_store.parent_path(), ec);
+  }
+  return code;
+}
+
+}  // namespace bl::scenario

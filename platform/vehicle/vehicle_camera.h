@@ -1,0 +1,33 @@
+#pragma once
+// The vehicle camera: follows the bus in one of its modes (chase, cockpit, high rear view).
+// The game reaches it through its single instance to step to the next mode.
+#include "platform/runtime/component.h"
+#include "platform/runtime/handle.h"
+#include "platform/runtime/reflect.h"
+
+namespace bl {
+
+class VehicleCamera : public Component {
+  BL_COMPONENT(VehicleCamera)
+ public:
+  static void describe(auto& c) {
+    c.field("target", &VehicleCamera::target)
+        .field("mode", &VehicleCamera::mode)
+        .property("cameraMode", [](const VehicleCamera& v) { return v.mode; }).on_object()
+        .static_field("instance", &VehicleCamera::instance)
+        .method("NextMode", &VehicleCamera::next_mode);
+  }
+
+  enum Mode { chase = 0, cockpit = 1, high_rear = 2 };
+  static constexpr int kModes = 3;
+
+  static inline Handle<VehicleCamera> instance;
+  ObjectRef target;  // the bus it follows
+  int mode = chase;
+
+  void created() override { instance = Handle<VehicleCamera>(this); }
+  // Switches to the next camera mode, wrapping after the last.
+  void next_mode() { mode = (mode + 1) % kModes; }
+};
+
+}  // namespace bl

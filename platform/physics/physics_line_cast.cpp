@@ -1,6 +1,8 @@
 // Line-casts: the nearest of this world's bodies on the given layers; volumes are never hit.
 #include "platform/physics/world_impl.h"
 
+#include <cmath>
+
 namespace bl::physics {
 namespace {
 

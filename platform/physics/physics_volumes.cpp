@@ -22,6 +22,7 @@ btTransform volume_pose(const VolumeRecord& record, glm::vec3 position, glm::qua
 // only says that bounding boxes met, which for a turned box covers a lot of air. GJK alone
 // answers this: penetration depth (EPA, as a contact test would compute) is not needed.
 // GJK runs on the shapes' cores; the margins Bullet rounds them with are added back here.
+// Every shape a body or volume can have (box, sphere, capsule) is convex.
 bool shapes_intersect(const btCollisionObject& volume, const btCollisionObject& body) {
   const auto* a = static_cast<const btConvexShape*>(volume.getCollisionShape());
   const auto* b = static_cast<const btConvexShape*>(body.getCollisionShape());

@@ -68,6 +68,46 @@ struct TypeTraits<glm::vec3> {
 };
 
 template <>
+struct TypeTraits<glm::vec2> {
+  static const char* name() { return "vec2"; }
+  static void load(glm::vec2& f, const json& j, LoadContext&) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) detail::type_mismatch("[x, y]", j);
+    f = {j[0].get<float>(), j[1].get<float>()};
+  }
+  static Cursor read(const glm::vec2& f) { return Cursor::of(json::array({f.x, f.y})); }
+};
+
+template <>
+struct TypeTraits<glm::vec4> {
+  static const char* name() { return "vec4"; }
+  static void load(glm::vec4& f, const json& j, LoadContext&) {
+    if (!j.is_array() || j.size() != 4) detail::type_mismatch("[a, b, c, d]", j);
+    for (int i = 0; i < 4; ++i) {
+      if (!j[size_t(i)].is_number()) detail::type_mismatch("[a, b, c, d]", j);
+      f[i] = j[size_t(i)].get<float>();
+    }
+  }
+  static Cursor read(const glm::vec4& f) { return Cursor::of(json::array({f.x, f.y, f.z, f.w})); }
+};
+
+// A method argument wired in the scene: an int, a float or a string.
+template <>
+struct TypeTraits<Arg> {
+  static const char* name() { return "argument"; }
+  static void load(Arg& f, const json& j, LoadContext&) {
+    if (j.is_number_integer()) f = j.get<int>();
+    else if (j.is_number()) f = j.get<float>();
+    else if (j.is_string()) f = j.get<std::string>();
+    else detail::type_mismatch("an int, a float or a string", j);
+  }
+  static Cursor read(const Arg& f) {
+    if (auto* i = std::get_if<int>(&f)) return Cursor::of(*i);
+    if (auto* x = std::get_if<float>(&f)) return Cursor::of(double(*x));
+    return Cursor::of(std::get<std::string>(f));
+  }
+};
+
+template <>
 struct TypeTraits<ObjectRef> {
   static const char* name() { return "object"; }
   static void load(ObjectRef& f, const json& j, LoadContext& ctx) {

@@ -264,7 +264,10 @@ Cursor PathEvaluator::resolve(const std::string& path) const {
 
 json PathEvaluator::to_json(const Cursor& c) {
   switch (c.kind) {
-    case Cursor::Kind::value: return c.value;
+    case Cursor::Kind::value:
+      // Assets (materials) read as their names; their parts stay reachable by field.
+      if (c.value.is_object() && c.value.contains("$asset")) return c.value["$asset"];
+      return c.value;
     case Cursor::Kind::object: return c.object ? json(c.object->name()) : json(nullptr);
     case Cursor::Kind::component: {
       Component* comp = component_registry().get(c.component);

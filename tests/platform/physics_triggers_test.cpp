@@ -188,6 +188,30 @@ TEST_F(PhysicsTriggers, TurnedVolumeReportsTrueOverlapNotItsBoundingBox) {
   EXPECT_EQ(step(), (Entered{{1, 2}}));
 }
 
+TEST_F(PhysicsTriggers, ShapesCountFromTheirSurfaceNotTheirCentre) {
+  add_volume(glm::vec3(0.0f), glm::vec3(1.0f), 1);  // faces at x = +-1
+  struct Case { const char* name; Shape shape; glm::vec3 half_extents; float surface; };
+  const Case cases[] = {
+      {"box", Shape::box, {0.25f, 0.25f, 0.25f}, 0.25f},
+      {"sphere", Shape::sphere, {0.3f, 0.0f, 0.0f}, 0.3f},
+      {"capsule", Shape::capsule, {0.3f, 1.0f, 0.0f}, 0.3f},
+  };
+  uint64_t user = 0;
+  for (const Case& c : cases) {
+    for (float gap : {0.05f, -0.05f}) {
+      SCOPED_TRACE(testing::Message() << c.name << " gap " << gap);
+      BodyDef def;
+      def.shape = c.shape;
+      def.half_extents = c.half_extents;
+      def.position = {1.0f + c.surface + gap, 0.0f, 0.0f};
+      def.user = ++user;
+      const BodyId body = world.add_body(def);
+      EXPECT_EQ(step(), gap > 0.0f ? Entered{} : (Entered{{1, user}}));
+      world.remove_body(body);
+    }
+  }
+}
+
 TEST_F(PhysicsTriggers, EventsComeInVolumeThenBodyCreationOrder) {
   // Free a low slot of each kind first, so creation order and slot order disagree.
   world.remove_volume(add_volume(kOutside, glm::vec3(1.0f), 0));

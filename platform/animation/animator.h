@@ -1,0 +1,60 @@
+#pragma once
+// The animation controller on a character: named boolean flags ("idle", "walk", "sit") that
+// pick its pose, and the inverse-kinematics goals of one frame (hands, feet, head look-at).
+// The renderer poses the rig from these; headless they are simply recorded.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <map>
+#include <string>
+
+#include "platform/runtime/component.h"
+#include "platform/runtime/reflect.h"
+
+namespace bl {
+
+enum class IkGoal { left_hand = 0, right_hand = 1, left_foot = 2, right_foot = 3 };
+
+struct IkTarget {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  float position_weight = 0.0f;
+  float rotation_weight = 0.0f;
+};
+
+class Animator : public Component {
+  BL_COMPONENT(Animator)
+ public:
+  static void describe(auto& c) {
+    c.field("flags", &Animator::initial_flags)
+        .field("ikPass", &Animator::ik_pass)
+        .property("anim", [](const Animator& a) { return a.flags_json(); }).on_object();
+  }
+
+  std::vector<std::string> initial_flags;  // flags that start true
+  bool ik_pass = false;                    // the controller runs the IK pass (the driver's rig)
+
+  void created() override;
+  void set_bool(const std::string& flag, bool v) { flags_[flag] = v; }
+  bool get_bool(const std::string& flag) const;
+  json flags_json() const;
+
+  // IK goals for this frame; cleared by the renderer (or by the next set) each frame.
+  void set_ik(IkGoal goal, const IkTarget& target) { ik_[int(goal)] = target; ik_set_[int(goal)] = true; }
+  const IkTarget& ik(IkGoal goal) const { return ik_[int(goal)]; }
+  bool ik_is_set(IkGoal goal) const { return ik_set_[int(goal)]; }
+  void set_look_at(glm::vec3 position, float weight) { look_at_ = position; look_weight_ = weight; }
+  glm::vec3 look_at_position() const { return look_at_; }
+  float look_at_weight() const { return look_weight_; }
+  // Forgets this frame's goals (the IK pass has consumed them).
+  void clear_ik();
+
+ private:
+  std::map<std::string, bool> flags_;
+  IkTarget ik_[4];
+  bool ik_set_[4] = {false, false, false, false};
+  glm::vec3 look_at_{0.0f};
+  float look_weight_ = 0.0f;
+};
+
+}  // namespace bl

@@ -1,0 +1,111 @@
+#include "platform/graphics/graphics.h"
+
+#include <fstream>
+
+#include "platform/log/log.h"
+#include "platform/runtime/asset_paths.h"
+#include "platform/runtime/field_types.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scenario/extensions.h"
+
+namespace bl {
+
+BL_REGISTER(SceneLook)
+BL_REGISTER(MeshRenderer)
+BL_REGISTER(Camera)
+BL_REGISTER(Light)
+
+namespace {
+
+struct MaterialLibrary {
+  std::map<std::string, Material> materials;
+  MaterialLibrary() { load(assets_dir() / "materials.json"); }
+
+  // assets/materials.json: {"Name": {"color": [r,g,b,a], "textures": {"_MainTex": "tex"}, "emissive": false}}
+  void load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return;
+    json j = json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+      log::warn("{}: not a JSON object of materials; using plain materials", file.string());
+      return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      Material m;
+      m.name = it.key();
+      const json& d = it.value();
+      if (d.contains("color") && d["color"].is_array() && d["color"].size() == 4)
+        for (int i = 0; i < 4; ++i) m.color[i] = d["color"][size_t(i)].get<float>();
+      if (d.contains("textures") && d["textures"].is_object())
+        for (auto t = d["textures"].begin(); t != d["textures"].end(); ++t)
+          if (t.value().is_string()) m.textures[t.key()] = t.value().get<std::string>();
+      m.emissive = d.value("emissive", false);
+      materials[m.name] = m;
+    }
+  }
+};
+
+[[maybe_unused]] const bool sky_paths = [] {
+  scenario::add_root("sky", [](const std::string& rest) {
+    if (rest == "material") return Cursor::of(sky().sky ? json(sky().sky.name) : json(nullptr));
+    if (rest == "fog") return Cursor::of(sky().fog);
+    throw scenario::PathError("sky has no field '" + rest + "'");
+  });
+  return true;
+}();
+
+}  // namespace
+
+Material& material(const std::string& name) {
+  auto& lib = rt().service<MaterialLibrary>().materials;
+  auto it = lib.find(name);
+  if (it == lib.end()) it = lib.emplace(name, Material{name}).first;
+  return it->second;
+}
+
+bool material_exists(const std::string& name) { return rt().service<MaterialLibrary>().materials.count(name) > 0; }
+
+void TypeTraits<MaterialRef>::load(MaterialRef& f, const json& j, LoadContext&) {
+  if (j.is_null()) { f = {}; return; }
+  if (!j.is_string()) detail::type_mismatch("a material name", j);
+  f.name = j.get<std::string>();
+}
+
+json material_json(const Material& m) {
+  json tex = json::object(), off = json::object();
+  for (auto& [k, v] : m.textures) tex[k] = v;
+  for (auto& [k, v] : m.offsets) off[k] = json::array({v.x, v.y});
+  return {{"$asset", m.name}, {"texture", tex}, {"textureOffset", off}};
+}
+
+Cursor TypeTraits<MaterialRef>::read(const MaterialRef& f) {
+  if (!f) return Cursor::of(nullptr);
+  return Cursor::of(material_json(material(f.name)));
+}
+
+SkyState& sky() { return rt().service<SkyState>(); }
+
+void SceneLook::created() {
+  SkyState& s = sky();
+  s.sky = sky_material;
+  s.fog = fog;
+  s.fog_color = fog_color;
+  s.fog_density = fog_density;
+  s.ambient = ambient;
+}
+
+json MeshRenderer::textures_json() const {
+  json j = json::object();
+  if (Material* m = material.get())
+    for (auto& [k, v] : m->textures) j[k] = v;
+  return j;
+}
+
+json MeshRenderer::offsets_json() const {
+  json j = json::object();
+  if (Material* m = material.get())
+    for (auto& [k, v] : m->offsets) j[k] = json::array({v.x, v.y});
+  return j;
+}
+
+}  // namespace bl

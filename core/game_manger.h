@@ -16,6 +16,7 @@ class GameManger : public Component {
  public:
   static void describe(auto& c) {
     c.static_field("Instance", &GameManger::Instance)
+        .static_property("levelResult", [] { return GameManger::last_level_result(); })
         .field("Buses", &GameManger::Buses)
         .field("BusPosition_Challenge", &GameManger::BusPosition_Challenge)
         .field("Levels", &GameManger::Levels)

@@ -214,6 +214,13 @@ class ClassBuilder {
     return *this;
   }
 
+  // A read-only value of the class as a whole, computed when read.
+  template <typename G>
+  ClassBuilder& static_property(std::string name, G get) {
+    info_.statics.push_back({std::move(name), [get] { return materialize(detail::to_cursor(get())); }});
+    return *this;
+  }
+
   template <typename C>
   ClassBuilder& method(std::string name, void (C::*fn)()) {
     return add_method(std::move(name), "()", [fn](T& self, const Args& a) -> std::string {

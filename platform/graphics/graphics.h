@@ -117,7 +117,7 @@ class Light : public Component {
   BL_COMPONENT(Light)
  public:
   static void describe(auto& c) {
-    c.field("type", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity)
+    c.field("kind", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity)
         .field("range", &Light::range).field("shadows", &Light::shadows);
   }
   std::string type = "directional";  // directional, point, spot (along the object's forward)

@@ -1,0 +1,175 @@
+"""The city scene, Bus_City_Day: a street grid, ten city levels and the free drive."""
+import json
+import math
+import pathlib
+import random
+
+import geometry as g
+import palette as P
+from scene import Scene, r3
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+
+def load_description():
+    return json.loads((HERE / "levels" / "city.json").read_text())
+
+
+def build_streets(scene, desc):
+    grid = desc["grid"]
+    n, sp, w = grid["junctions"], grid["spacing"], grid["road"]
+    span = (n - 1) * sp
+    world = scene.add("City", oid="city")
+    ground = world.child("Ground", oid="ground", pos=(span / 2, -0.5, span / 2))
+    ground.comp("BoxCollider", size=[span + 400, 1, span + 400])
+    ground.mesh("box", size=(span + 400, 1, span + 400), color=P.GRASS, static=True, shadows=False)
+    roads = world.child("Roads", oid="roads")
+    for k in range(n):
+        c = k * sp
+        roads.child(f"Street_x{k}", pos=(span / 2, 0.01, c)).mesh("box", size=(span + w, 0.02, w), color=P.ASPHALT,
+                                                                   static=True, shadows=False)
+        roads.child(f"Street_z{k}", pos=(c, 0.012, span / 2)).mesh("box", size=(w, 0.02, span + w), color=P.ASPHALT,
+                                                                    static=True, shadows=False)
+        roads.child(f"Line_x{k}", pos=(span / 2, 0.03, c)).mesh("box", size=(span, 0.01, 0.25), color=P.LINE,
+                                                                 static=True, shadows=False)
+        roads.child(f"Line_z{k}", pos=(c, 0.031, span / 2)).mesh("box", size=(0.25, 0.01, span), color=P.LINE,
+                                                                  static=True, shadows=False)
+    rng = random.Random(7)
+    blocks = world.child("Blocks", oid="blocks")
+    for bx in range(n - 1):
+        for bz in range(n - 1):
+            cx, cz = (bx + 0.5) * sp, (bz + 0.5) * sp
+            inner = sp - w - 6  # sidewalk of 3 m on each side
+            block = blocks.child(f"Block_{bx}_{bz}", pos=(cx, 0, cz))
+            block.child("Sidewalk", pos=(0, 0.06, 0)).mesh("box", size=(sp - w, 0.12, sp - w), color=P.SIDEWALK,
+                                                          static=True, shadows=False)
+            if (bx, bz) in [(1, 1), (3, 3)]:
+                build_park(block, inner, rng)
+            else:
+                build_houses(block, inner, rng)
+    return world
+
+
+def build_houses(block, inner, rng):
+    half = inner / 2
+    for i, (qx, qz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+        size_x = rng.uniform(14, half - 2)
+        size_z = rng.uniform(14, half - 2)
+        height = rng.choice([8, 10, 12, 15, 18, 24, 30])
+        x = qx * (half - size_x / 2 - 1)
+        z = qz * (half - size_z / 2 - 1)
+        house = block.child(f"House{i}", pos=(x, height / 2, z))
+        house.mesh("box", size=(size_x, height, size_z), color=rng.choice(P.BUILDINGS), material="Building_Windows",
+                   static=True)
+        house.comp("BoxCollider", size=[size_x, height, size_z])
+
+
+def build_park(block, inner, rng):
+    block.child("Lawn", pos=(0, 0.13, 0)).mesh("box", size=(inner, 0.02, inner), color=P.GRASS, static=True,
+                                               shadows=False)
+    for i in range(9):
+        x, z = rng.uniform(-inner / 2 + 4, inner / 2 - 4), rng.uniform(-inner / 2 + 4, inner / 2 - 4)
+        tree = block.child(f"Tree{i}", pos=(x, 0, z))
+        tree.child("Trunk", pos=(0, 1.5, 0)).mesh("cylinder", size=(0.5, 3, 0.5), color=P.TRUNK, static=True)
+        tree.child("Crown", pos=(0, 4.2, 0)).mesh("sphere", size=(3.5, 3.5, 3.5), color=P.LEAVES, static=True)
+        tree.comp("BoxCollider", size=[0.6, 6, 0.6], center=[0, 3, 0])
+
+
+def level_route(desc, level):
+    sp = desc["grid"]["spacing"]
+    centre = g.Polyline([g.grid_point(j, sp) for j in level["route"]])
+    return centre, centre.offset(3.0)  # the bus keeps to the right lane
+
+
+def side_streets(desc, level):
+    """The streets leaving each junction of the route that the route does not take."""
+    n = desc["grid"]["junctions"]
+    route = [tuple(j) for j in level["route"]]
+    out = []
+    for i, j in enumerate(route):
+        taken = set()
+        if i > 0:
+            taken.add(tuple(a - b for a, b in zip(route[i - 1], j)))
+        if i < len(route) - 1:
+            taken.add(tuple(a - b for a, b in zip(route[i + 1], j)))
+        if i == 0 or i == len(route) - 1:
+            continue
+        for d in [(1, 0), (-1, 0), (0, 1), (0, -1)]:
+            if d in taken:
+                continue
+            nx, nz = j[0] + d[0], j[1] + d[1]
+            if 0 <= nx < n and 0 <= nz < n:
+                out.append((j, d))
+    return out
+
+
+def build_level(scene, desc, index, hooks):
+    level = desc["levels"][index]
+    sp = desc["grid"]["spacing"]
+    centre, lane = level_route(desc, level)
+    root = scene.add(f"City_Level_{index}", oid=f"clevel{index}", active=False)
+    cut = root.child("Cutscene", oid=f"ccut{index}", active=False)
+    root.comp("Level_Data", Cutscene=cut.id)
+    hooks.cutscene(scene, cut, index, lane, level)
+
+    stops = []
+    for k, dist in enumerate(level["stops"]):
+        p, d = lane.at(dist)
+        stops.append((k, p, d))
+    hooks.stops(scene, root, index, stops, lane)
+
+    end, d = lane.at(lane.total - 8)
+    fin = root.child("Finish", oid=f"cfinish{index}", pos=(end[0], 1.5, end[2]), rot=(0, g.yaw_of(d), 0))
+    fin.comp("BoxTrigger", size=[12, 4, 3]).comp("Finish")
+    fin.child("FinishBanner", pos=(0, 3.5, 0)).mesh("box", size=(12, 0.6, 0.3), color=P.FINISH)
+
+    for m, (j, dvec) in enumerate(side_streets(desc, level)):
+        base = g.grid_point(j, sp)
+        yaw = g.yaw_of((dvec[0], 0, dvec[1]))
+        fp = g.add(base, (dvec[0] * 16, 1.5, dvec[1] * 16))
+        fail = root.child(f"WrongTurn{m}", pos=fp, rot=(0, yaw, 0))
+        fail.comp("BoxTrigger", size=[12, 4, 2]).comp("Level_Fail")
+        hp = g.add(base, (dvec[0] * 30, 0.6, dvec[1] * 30))
+        hazard = root.child("Hazard", oid=f"chazard{index}_{m}", pos=hp, rot=(0, yaw, 0), layer=4)
+        hazard.comp("BoxTrigger", size=[11, 2, 1.5])
+        hazard.child("Barrier", pos=(0, 0, 0)).mesh("box", size=(11, 1.2, 0.6), color=P.HAZARD)
+    hooks.scripted(scene, root, index, lane, level)
+    return root, lane
+
+
+def build(hooks):
+    desc = load_description()
+    scene = Scene("Bus_City_Day", "The city: street grid, ten city levels and the free drive. Generated by "
+                                  "tools/scenegen from tools/scenegen/levels/city.json; do not edit by hand.")
+    scene.add("Look", oid="look").comp("SceneLook", sky="Sky_Day", fog=False)
+    sun = scene.add("Sun", oid="sun", pos=(0, 100, 0), rot=(50, 30, 0))
+    sun.comp("Light", kind="directional", intensity=1.0, shadows=True)
+    build_streets(scene, desc)
+    levels, lanes = [], []
+    for i in range(len(desc["levels"])):
+        root, lane = build_level(scene, desc, i, hooks)
+        levels.append(root.id)
+        lanes.append(lane)
+    poses, drivers = [], []
+    poses_root = scene.add("Start_Poses", oid="cposes")
+    for i, lane in enumerate(lanes):
+        p, d = lane.at(8)
+        pose = poses_root.child(f"BusPos{i}", oid=f"cbuspos{i}", pos=(p[0], 0.9, p[2]), rot=(0, g.yaw_of(d), 0))
+        poses.append(pose.id)
+        side = g.right_of(d)
+        dp = g.add(p, g.add(g.scale(side, 5.5), g.scale(d, 6)))
+        drv = poses_root.child(f"DrivPos{i}", oid=f"cdrivpos{i}", pos=(dp[0], 0.15, dp[2]),
+                               rot=(0, g.yaw_of(g.scale(side, -1)), 0))
+        drivers.append(drv.id)
+    free = desc["free"]
+    sp = desc["grid"]["spacing"]
+    missions = []
+    for m, j in enumerate(free["missions"]):
+        p = g.grid_point(j, sp)
+        mp = poses_root.child(f"MissionStart{m}", oid=f"cmission{m}", pos=(p[0] + 3, 0.9, p[2] + 12))
+        missions.append(mp.id)
+    hooks.driving_core(scene, "city", levels, poses, drivers, missions, lanes, desc)
+    hooks.free_mode(scene, desc)
+    hooks.traffic(scene, desc)
+    hooks.walkers(scene, desc)
+    return scene

@@ -1,0 +1,149 @@
+"""What both driving scenes share: the game manager, the in-game controller with its HUD, the
+buses, the vehicle camera, and the hooks where each subsystem places its pieces."""
+import buses as B
+import geometry as g
+import palette as P
+
+SONGS = ["song_city", "song_highway", "song_evening"]
+
+
+def ui(parent, name, oid=None, active=True, **kw):
+    return parent.child(name, oid=oid, active=active, **kw)
+
+
+def button(parent, name, rect, text, target, component, method, args=None, oid=None, active=True):
+    o = ui(parent, name, oid=oid, active=active)
+    binding = {"target": target, "component": component, "method": method}
+    if args:
+        binding["args"] = args
+    o.comp("Button", rect=rect, text=text, onClick=[binding], color=[0.15, 0.15, 0.2, 0.85])
+    return o
+
+
+def panel(parent, name, oid=None, active=True, rect=(0, 0, 1280, 720), color=(0, 0, 0, 0.6)):
+    o = ui(parent, name, oid=oid, active=active)
+    o.comp("Image", rect=list(rect), color=list(color))
+    return o
+
+
+def label(parent, name, rect, text, size=28, oid=None, active=True):
+    o = ui(parent, name, oid=oid, active=active)
+    o.comp("Label", rect=list(rect), text=text, size=size)
+    return o
+
+
+class Hooks:
+    """Each subsystem's part of a driving scene. Subclasses and later revisions fill these in."""
+
+    def __init__(self, mode):
+        self.mode = mode  # "city" or "offroad"
+        self.prefix = "c" if mode == "city" else "o"
+
+    # ---- per bus
+    def bus_drive(self, bus, i, spec):
+        pass
+
+    def bus_interior(self, scene, bus, i, spec, prefix, opened, closed, door_cam, back_cam):
+        pass
+
+    # ---- per level
+    def cutscene(self, scene, cut, index, lane, level):
+        pass
+
+    def stops(self, scene, root, index, stops, lane):
+        pass
+
+    def scripted(self, scene, root, index, lane, level):
+        pass
+
+    # ---- scene-wide
+    def free_mode(self, scene, desc):
+        pass
+
+    def traffic(self, scene, desc):
+        pass
+
+    def walkers(self, scene, desc):
+        pass
+
+    def driving_core(self, scene, mode, levels, poses, drivers, missions, lanes, desc):
+        p = self.prefix
+        bus_ids = [B.build_bus(scene, None, i, p, self).id for i in range(len(B.BUSES))]
+        cam = scene.add("Drv_Camera", oid="drv_camera", pos=(0, 5, -60))
+        cam.comp("Camera", fov=60, depth=1, far=900).comp("VehicleCamera")
+        hud_ids = self.hud(scene)
+        gm = {"type": "GameManger", "Buses": bus_ids, "BusPos": poses, "Loading": "gm_loading"}
+        if mode == "city":
+            gm["Levels"] = levels
+            gm["Driv_pos"] = drivers
+            gm["BusPosition_Challenge"] = missions
+            gm["Free_mod_adloder"] = "free_adloader"
+        else:
+            gm["Level_Offroad"] = levels
+        scene.add("GameManager", oid="gm").data["components"] = [gm]
+        audio = scene.add("Audio", oid="audio")
+        music = audio.child("Music", oid="music")
+        music.comp("AudioSource", loop=True, volume=0.6)
+        for name in ["Cheakpoint", "Indicator_Beep", "Annoucement"]:
+            audio.child(name, oid=name.lower()).comp("AudioSource", clip={"Cheakpoint": "checkpoint",
+                                                                          "Indicator_Beep": "indicator",
+                                                                          "Annoucement": "announcement"}[name])
+        handler = {"type": "Game_Handler", "audioSource": "music", "Cheakpoint": "cheakpoint",
+                   "Indicator_Beep": "indicator_beep", "Annoucement": "annoucement", "songs": SONGS,
+                   "Drv_Camera": "drv_camera"}
+        handler.update(hud_ids)
+        scene.add("Game_Handler", oid="game_handler").data["components"] = [handler]
+        self.driver(scene)
+        self.extras(scene)
+
+    def driver(self, scene):
+        """The walking driver (inactive until the opening shows it) and its character model."""
+        scene.add("Driver", oid="driver", active=False, pos=(0, 0.1, -30))
+        scene.add("Driver_Charact", oid="driver_charact", pos=(0, 0.1, -30))
+
+    def extras(self, scene):
+        pass
+
+    def hud(self, scene):
+        """The HUD canvas: driving controls, pause panel, overlays. Returns Game_Handler's wiring."""
+        canvas = scene.add("HUD_Canvas", oid="hud")
+        h = "game_handler"
+        controls = ui(canvas, "Controller_UI", oid="controller_ui")
+        button(controls, "Pause", [1180, 20, 80, 60], "II", h, "Game_Handler", "Pause")
+        button(controls, "Camera", [1080, 20, 80, 60], "CAM", "drv_camera", "VehicleCamera", "NextMode")
+        button(controls, "Music", [980, 20, 80, 60], "\u266b", h, "Game_Handler", "Next_Song")
+        engine = ui(canvas, "Engine_start", oid="engine_start", active=False)
+        engine.comp("Button", rect=[1060, 560, 180, 120], text="START", color=[0.1, 0.6, 0.2, 0.9],
+                    onClick=[{"target": "gm", "component": "GameManger", "method": "Controller_On"},
+                             {"target": "engine_start", "component": "Button", "method": "Press"}])
+        engine.data["components"][0]["onClick"] = [{"target": "gm", "component": "GameManger",
+                                                    "method": "Controller_On"}]
+        pause = panel(canvas, "PausePanel", oid="pause_panel", active=False)
+        label(pause, "Title", [440, 150, 400, 80], "Paused", size=48)
+        button(pause, "Resume", [490, 260, 300, 70], "Resume", h, "Game_Handler", "Resume_")
+        restart = "Restart_City" if self.mode == "city" else "Restart_Offroad"
+        button(pause, "Restart", [490, 345, 300, 70], "Restart", h, "Game_Handler", restart)
+        button(pause, "Home", [490, 430, 300, 70], "Main menu", h, "Game_Handler", "Homebtn")
+        button(pause, "Arrows", [340, 540, 180, 60], "Buttons", h, "Game_Handler", "Arrow_Controls")
+        button(pause, "Tilt", [550, 540, 180, 60], "Tilt", h, "Game_Handler", "Tilt_Contrls")
+        button(pause, "Wheel", [760, 540, 180, 60], "Wheel", h, "Game_Handler", "Steering_Contrls")
+        loading = panel(canvas, "Loading", oid="hud_loading", active=False, color=(0.05, 0.05, 0.1, 1))
+        label(loading, "Text", [440, 320, 400, 80], "Loading...", size=40)
+        gm_loading = panel(canvas, "GM_Loading", oid="gm_loading", active=False, color=(0.05, 0.05, 0.1, 1))
+        label(gm_loading, "Text", [440, 320, 400, 80], "Loading...", size=40)
+        fade_in = panel(canvas, "Fade_in", oid="fade_in", active=False, color=(0, 0, 0, 0.0))
+        fade_out = panel(canvas, "Fade_out", oid="fade_out", active=False, color=(0, 0, 0, 0.85))
+        vfx = ui(canvas, "cmp_Vfx", oid="cmp_vfx", active=False)
+        vfx.comp("Label", rect=[340, 200, 600, 120], text="Level complete!", size=64, color=[1, 0.85, 0.2, 1])
+        confetti = ui(canvas, "cheakpoint_confety", oid="confetti", active=False)
+        confetti.comp("Label", rect=[440, 120, 400, 80], text="+ Cash!", size=48, color=[0.3, 1, 0.4, 1])
+        scene.add("ReverseSound", oid="reverse_sound", active=False).comp("AudioSource", clip="reverse_beep",
+                                                                           loop=True)
+        scene.add("BackMirror", oid="back_mirror")
+        free_lvl = scene.add("Free_Mod_lvl", oid="free_mod_lvl", active=False)
+        scene.add("Free_mod_adloder", oid="free_adloader", active=False)
+        self.free_level_root = free_lvl
+        return {"cheakpoint_confety": "confetti", "Loading": "hud_loading", "Engine_start": "engine_start",
+                "Fade_in": "fade_in", "Fade_out": "fade_out", "PausePanel": "pause_panel", "cmp_Vfx": "cmp_vfx",
+                "ReverseSound": "reverse_sound", "Controller_UI": "controller_ui", "BackMirror": "back_mirror",
+                "Driver": "driver", "Driver_Charact": "driver_charact", "Free_Mod_lvl": "free_mod_lvl"}

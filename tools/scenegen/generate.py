@@ -12,12 +12,14 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import city  # noqa: E402
 import driving  # noqa: E402
+import offroad  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
 def scenes():
     yield city.build(driving.Hooks("city"))
+    yield offroad.build(driving.Hooks("offroad"))
 
 
 def main():

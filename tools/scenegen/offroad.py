@@ -1,0 +1,121 @@
+"""The countryside scene, Bus_Offroad: dirt tracks, a river with bridges and fords, villages, ten levels."""
+import json
+import math
+import pathlib
+import random
+
+import geometry as g
+import palette as P
+from scene import Scene
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+
+def load_description():
+    return json.loads((HERE / "levels" / "offroad.json").read_text())
+
+
+def route_line(level):
+    return g.Polyline([(p[0], 0.0, p[1]) for p in level["route"]])
+
+
+def build_land(scene, desc):
+    land = scene.add("Countryside", oid="countryside")
+    ground = land.child("Ground", oid="ground", pos=(300, -0.5, 300))
+    ground.comp("BoxCollider", size=[1400, 1, 1400])
+    ground.mesh("box", size=(1400, 1, 1400), color=P.GRASS, static=True, shadows=False)
+    river = desc["river"]
+    water = land.child("River", oid="river", pos=(300, 0.02, river["z"]))
+    water.mesh("box", size=(1400, 0.02, river["width"]), color=P.WATER, material="Water", static=True, shadows=False)
+    for k, (x, z) in enumerate(desc["bridges"]):
+        bridge = land.child(f"Bridge{k}", pos=(x, 0.25, z))
+        bridge.mesh("box", size=(9, 0.5, river["width"] + 8), color=(0.45, 0.35, 0.25, 1), static=True)
+        bridge.comp("BoxCollider", size=[9, 0.5, river["width"] + 8])
+        for side in (-1, 1):
+            rail = bridge.child(f"Rail{side}", pos=(side * 4.4, 0.8, 0))
+            rail.mesh("box", size=(0.3, 1.0, river["width"] + 8), color=(0.35, 0.25, 0.2, 1), static=True)
+            rail.comp("BoxCollider", size=[0.3, 1.0, river["width"] + 8])
+    for k, (x, z) in enumerate(desc["fords"]):
+        land.child(f"Ford{k}", pos=(x, 0.03, z)).mesh("box", size=(10, 0.02, river["width"] + 2), color=P.DIRT,
+                                                      static=True, shadows=False)
+    for k, (x, z, r) in enumerate(desc["hills"]):
+        hill = land.child(f"Hill{k}", pos=(x, -r * 0.55, z))
+        hill.mesh("sphere", size=(2 * r, 2 * r, 2 * r), color=(0.3, 0.5, 0.25, 1), static=True)
+    rng = random.Random(11)
+    for k, (x, z) in enumerate(desc["villages"]):
+        village = land.child(f"Village{k}", pos=(x, 0, z))
+        for h in range(4):
+            a = h * math.pi / 2 + rng.uniform(-0.3, 0.3)
+            hx, hz = math.cos(a) * 22, math.sin(a) * 22
+            house = village.child(f"House{h}", pos=(hx, 2.5, hz), rot=(0, math.degrees(-a), 0))
+            house.mesh("box", size=(8, 5, 6), color=rng.choice(P.BUILDINGS), material="Building_Windows", static=True)
+            house.comp("BoxCollider", size=[8, 5, 6])
+            house.child("Roof", pos=(0, 3.8, 0)).mesh("cone", size=(9.5, 2.6, 7.5), color=(0.55, 0.2, 0.15, 1),
+                                                       static=True)
+    for i in range(80):
+        x, z = rng.uniform(-100, 700), rng.uniform(-100, 700)
+        if abs(z - desc["river"]["z"]) < 15:
+            continue
+        tree = land.child(f"Tree{i}", pos=(x, 0, z))
+        tree.child("Trunk", pos=(0, 1.5, 0)).mesh("cylinder", size=(0.5, 3, 0.5), color=P.TRUNK, static=True)
+        tree.child("Crown", pos=(0, 4.5, 0)).mesh("cone", size=(3.5, 5, 3.5), color=P.LEAVES, static=True)
+    return land
+
+
+def build_tracks(scene, desc):
+    """Dirt ribbons under every level's route (shared stretches simply overlap)."""
+    tracks = scene.add("Tracks", oid="tracks")
+    n = 0
+    for level in desc["levels"]:
+        line = route_line(level)
+        for a, b in zip(line.points, line.points[1:]):
+            d = g.sub(b, a)
+            mid = g.scale(g.add(a, b), 0.5)
+            tracks.child(f"Track{n}", pos=(mid[0], 0.015 + 0.001 * (n % 7), mid[2]), rot=(0, g.yaw_of(d), 0)).mesh(
+                "box", size=(10, 0.02, g.length(d) + 10), color=P.DIRT, static=True, shadows=False)
+            n += 1
+
+
+def build_level(scene, desc, index, hooks):
+    level = desc["levels"][index]
+    lane = route_line(level).offset(2.5)
+    root = scene.add(f"Offroad_Level_{index}", oid=f"olevel{index}", active=False)
+    hooks.stops(scene, root, index, [(k, *lane.at(d)) for k, d in enumerate(level["stops"])], lane)
+    end, d = lane.at(lane.total - 8)
+    fin = root.child("Finish", oid=f"ofinish{index}", pos=(end[0], 1.5, end[2]), rot=(0, g.yaw_of(d), 0))
+    fin.comp("BoxTrigger", size=[14, 4, 3]).comp("Finish")
+    fin.child("FinishBanner", pos=(0, 3.5, 0)).mesh("box", size=(14, 0.6, 0.3), color=P.FINISH)
+    # A hazard beside the track halfway: leaving the track there ends the level.
+    mid, dm = lane.at(lane.total * 0.5)
+    side = g.right_of(dm)
+    hp = g.add(mid, g.scale(side, 12))
+    hazard = root.child("Hazard", oid=f"ohazard{index}", pos=(hp[0], 0.6, hp[2]), rot=(0, g.yaw_of(dm), 0), layer=4)
+    hazard.comp("BoxTrigger", size=[3, 2, 14])
+    hazard.child("Mud", pos=(0, -0.5, 0)).mesh("box", size=(3, 0.3, 14), color=(0.35, 0.25, 0.15, 1))
+    hooks.scripted(scene, root, index, lane, level)
+    return root, lane
+
+
+def build(hooks):
+    desc = load_description()
+    scene = Scene("Bus_Offroad", "The countryside: dirt tracks, river, villages and ten off-road levels. Generated by "
+                                 "tools/scenegen from tools/scenegen/levels/offroad.json; do not edit by hand.")
+    scene.add("Look", oid="look").comp("SceneLook", sky="Sky_Day", fog=False)
+    scene.add("Sun", oid="sun", pos=(0, 100, 0), rot=(45, 60, 0)).comp("Light", kind="directional", intensity=1.0,
+                                                                       shadows=True)
+    build_land(scene, desc)
+    build_tracks(scene, desc)
+    levels, lanes = [], []
+    for i in range(len(desc["levels"])):
+        root, lane = build_level(scene, desc, i, hooks)
+        levels.append(root.id)
+        lanes.append(lane)
+    poses = []
+    poses_root = scene.add("Start_Poses", oid="oposes")
+    for i, lane in enumerate(lanes):
+        p, d = lane.at(8)
+        poses.append(poses_root.child(f"BusPos{i}", oid=f"obuspos{i}", pos=(p[0], 0.9, p[2]),
+                                      rot=(0, g.yaw_of(d), 0)).id)
+    hooks.driving_core(scene, "offroad", levels, poses, [], [], lanes, desc)
+    hooks.walkers(scene, desc)
+    return scene

@@ -5,6 +5,7 @@
 
 Deterministic: the same descriptions always give byte-identical files."""
 import argparse
+import json
 import pathlib
 import sys
 
@@ -30,13 +31,15 @@ def main():
     out = pathlib.Path(args.out)
     stale = []
     for scene in scenes():
-        path = out / f"{scene.name}.json"
-        text = scene.to_json()
-        if args.check:
-            if not path.exists() or path.read_text() != text:
-                stale.append(path.name)
-        else:
-            path.write_text(text)
+        outputs = [(out / f"{scene.name}.json", scene.to_json())]
+        if getattr(scene, "routes", None) is not None:
+            outputs.append((out / f"{scene.name}.routes.json", json.dumps(scene.routes, indent=1) + "\n"))
+        for path, text in outputs:
+            if args.check:
+                if not path.exists() or path.read_text() != text:
+                    stale.append(path.name)
+            else:
+                path.write_text(text)
     if stale:
         print("scenes differ from what tools/scenegen makes: " + ", ".join(stale) +
               " (run tools/scenegen/generate.py)", file=sys.stderr)

@@ -1,0 +1,126 @@
+#include "autopilot/pilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_handler.h"
+#include "core/game_manger.h"
+#include "platform/animation/animator.h"
+#include "platform/physics/components.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/scene_object.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace bl::autopilot {
+namespace {
+
+// Signed angle in degrees from `from` to `to` about the vertical axis (positive: to the right).
+float heading_error(glm::vec3 from, glm::vec3 to) {
+  float a = std::atan2(from.x, from.z), b = std::atan2(to.x, to.z);
+  float d = glm::degrees(b - a);
+  while (d > 180) d -= 360;
+  while (d < -180) d += 360;
+  return d;
+}
+
+SceneObject* boarding_volume(SceneObject& bus) {
+  if (bus.tag() == "Driver") return &bus;
+  for (auto& c : bus.children())
+    if (SceneObject* f = boarding_volume(*c)) return f;
+  return nullptr;
+}
+
+}  // namespace
+
+void Pilot::think(Runtime& rt) {
+  Input& in = rt.input();
+  GameManger* gm = GameManger::Instance.get();
+  Game_Handler* hud = Game_Handler::instance.get();
+  SceneObject* bus = gm ? gm->active_bus() : nullptr;
+  if (!gm || !hud || !bus) return;
+  auto* vc = bus->get_component<VehicleController>();
+  bool control = vc && vc->player_control() && vc->engine_running();
+
+  // 1. The walking driver is out: walk to the bus's boarding volume.
+  if (hud->Driver && hud->Driver->active_in_hierarchy()) {
+    walk_driver(rt, *hud->Driver, *bus);
+    return;
+  }
+  in.walk = {};
+  // 2. The engine-start control is on screen: tap it.
+  if (!control && hud->Engine_start && hud->Engine_start->active_in_hierarchy()) {
+    if (auto* b = hud->Engine_start->get_component<Button>()) b->press();
+    return;
+  }
+  // 3. Drive while the bus is ours; hands off while a stop or a cut-scene has it.
+  if (control) {
+    auto* body = bus->get_component<physics::Body>();
+    drive(rt, *bus, body ? glm::length(body->velocity()) : 0.0f);
+  } else {
+    in.drive = {};
+    if (had_control_ && route_) {
+      for (glm::vec3 s : route_->stops)
+        if (glm::distance(glm::vec2(s.x, s.z), glm::vec2(bus->position().x, bus->position().z)) < 20.0f) {
+          ++stops_;
+          break;
+        }
+    }
+  }
+  had_control_ = control;
+  count_seated(*bus);
+}
+
+void Pilot::walk_driver(Runtime& rt, SceneObject& driver, SceneObject& bus) {
+  SceneObject* volume = boarding_volume(bus);
+  glm::vec3 target = volume ? volume->position() : bus.position();
+  glm::vec3 to = target - driver.position();
+  to.y = 0;
+  float err = heading_error(driver.forward(), to);
+  Input& in = rt.input();
+  in.drive = {};
+  in.walk.x = std::clamp(err / 30.0f, -1.0f, 1.0f);
+  in.walk.y = std::abs(err) < 45.0f ? 1.0f : 0.2f;
+}
+
+void Pilot::drive(Runtime& rt, SceneObject& bus, float speed) {
+  Input::Drive& d = rt.input().drive;
+  if (!route_) {
+    d = {};
+    return;
+  }
+  glm::vec3 pos = bus.position();
+  along_ = route_->project(pos, along_);
+  float lookahead = 7.0f + 0.7f * speed;
+  glm::vec3 target = route_->point_at(along_ + lookahead);
+  glm::vec3 to = target - pos;
+  to.y = 0;
+  float err = heading_error(bus.forward(), to);
+  d.steer = std::clamp(err / 28.0f, -1.0f, 1.0f);
+
+  // Slow down before corners and for the finish; keep the cruising speed elsewhere.
+  float turn = route_->turn_ahead(along_ + 4.0f, 22.0f + speed);
+  float target_speed = cruise_;
+  if (turn > 50.0f) target_speed = 4.5f;
+  else if (turn > 20.0f) target_speed = 6.5f;
+  if (std::abs(err) > 35.0f) target_speed = std::min(target_speed, 4.0f);
+  float to_end = route_->length() - along_;
+  if (to_end < 30.0f) target_speed = std::min(target_speed, 6.0f);
+  float e = target_speed - speed;
+  d.throttle = std::clamp(e * 0.35f, 0.0f, 1.0f);
+  d.brake = std::clamp(-e * 0.3f, 0.0f, 1.0f);
+  d.handbrake = false;
+}
+
+void Pilot::count_seated(SceneObject& bus) {
+  // Seated passengers ride as children of the bus with their "sit" flag up.
+  int n = 0;
+  std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+    if (auto* a = o.get_component<Animator>(); a && a->get_bool("sit") && &o != &bus) ++n;
+    for (auto& c : o.children()) visit(*c);
+  };
+  visit(bus);
+  seated_ = std::max(seated_, n);
+}
+
+}  // namespace bl::autopilot

@@ -1,0 +1,37 @@
+#pragma once
+// The autopilot's hands and eyes for one level: each frame it looks at the driver or the bus
+// and sets the player's inputs (walking stick, throttle, brake, steering), or taps the
+// engine-start control when it is on screen.
+#include <glm/glm.hpp>
+
+#include "autopilot/route.h"
+
+namespace bl {
+class Runtime;
+class SceneObject;
+}
+
+namespace bl::autopilot {
+
+class Pilot {
+ public:
+  Pilot(const Route* route, float cruise_speed) : route_(route), cruise_(cruise_speed) {}
+
+  void think(Runtime& rt);
+  int stops_served() const { return stops_; }
+  int passengers_seated() const { return seated_; }
+
+ private:
+  void walk_driver(Runtime& rt, SceneObject& driver, SceneObject& bus);
+  void drive(Runtime& rt, SceneObject& bus, float speed);
+  void count_seated(SceneObject& bus);
+
+  const Route* route_;
+  float cruise_;
+  float along_ = 0.0f;      // progress along the route, metres
+  bool had_control_ = false;
+  int stops_ = 0;
+  int seated_ = 0;
+};
+
+}  // namespace bl::autopilot

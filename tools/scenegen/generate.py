@@ -13,6 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import city  # noqa: E402
 import driving  # noqa: E402
+import menus  # noqa: E402
 import offroad  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -21,6 +22,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 def scenes():
     yield city.build(driving.Hooks("city"))
     yield offroad.build(driving.Hooks("offroad"))
+    yield from menus.build()
 
 
 def main():

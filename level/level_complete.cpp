@@ -1,0 +1,166 @@
+#include "level/level_complete.h"
+
+#include <optional>
+
+#include "core/game_manger.h"
+#include "core/prefs.h"
+#include "menus/object_switch.h"
+#include "menus/rewarded_offer.h"
+#include "platform/audio/audio.h"
+#include "platform/runtime/field_types.h"
+
+namespace bl {
+
+BL_REGISTER(Level_complete)
+
+namespace {
+constexpr int kWon = 1;
+constexpr int kFailed = 2;
+constexpr int kDoubledBonus = 4000;
+constexpr int kLastPlayableIndex = 9;  // an index of 9 or more goes home instead
+
+struct ModeKeys {
+  std::string_view level;
+  std::string_view unlock;
+};
+constexpr ModeKeys kCity{keys::city_lvl, keys::cityunlck_lvl};
+constexpr ModeKeys kOffroad{keys::ofrod_lvl, keys::ofrodunlock};
+
+int level_result() { return GameManger::last_level_result(); }
+
+// The rating panel replaces the win panel after the third, fifth and ninth level of a mode.
+bool asks_for_rating(int level) { return level == 2 || level == 4 || level == 8; }
+
+void write_mode(std::string_view chosen) {
+  for (std::string_view key : keys::mode_flags) set_pref_int(key, key == chosen ? 1 : 0);
+}
+}  // namespace
+
+void Level_complete::advance_level(std::string_view level_key, std::string_view unlock_key) {
+  int level = pref_int(level_key) + 1;
+  set_pref_int(level_key, level);
+  if (pref_int(unlock_key) == level) set_pref_int(unlock_key, level + 1);
+}
+
+void Level_complete::started() {
+  instance = Handle<Level_complete>(this);
+  int result = level_result();
+  if (flag_set(keys::freemod)) {
+    // Free mode pays nothing and moves no level.
+    if (result == kWon) set_object_active(Win_Pannel, true);
+  } else {
+    std::optional<ModeKeys> mode;
+    if (flag_set(keys::citymod)) mode = kCity;
+    else if (flag_set(keys::ofroadrmod)) mode = kOffroad;
+    if (mode && result == kWon) {
+      if (asks_for_rating(pref_int(mode->level))) {
+        set_object_active(RatusPanel, true);
+      } else {
+        set_object_active(RatusPanel, false);
+        set_object_active(Win_Pannel, true);
+      }
+      set_pref_int(keys::mony, pref_int(keys::mony) + Level_ammount);
+      advance_level(mode->level, mode->unlock);
+    }
+  }
+  if (result == kFailed) set_object_active(Fail_Pannel, true);
+  if (Label* label = Total_coinstxt.get()) label->text = std::to_string(Level_ammount);
+}
+
+void Level_complete::Replay() {
+  set_object_active(Loading, true);
+  set_object_active(Win_Pannel, false);
+  set_object_active(Fail_Pannel, false);
+  // A win advanced the index at the start; step back so the same level loads again.
+  bool won = level_result() == kWon;
+  if (flag_set(keys::citymod) && won && pref_int(keys::city_lvl) != 0)
+    set_pref_int(keys::city_lvl, pref_int(keys::city_lvl) - 1);
+  if (flag_set(keys::ofroadrmod) && won && pref_int(keys::ofrod_lvl) != 0)
+    set_pref_int(keys::ofrod_lvl, pref_int(keys::ofrod_lvl) - 1);
+  call_later("delay", 10.0);
+}
+
+void Level_complete::Next_level() {
+  set_object_active(Loading, true);
+  call_later("delay", 8.0);
+}
+
+void Level_complete::delay() {
+  if (flag_set(keys::freemod)) {
+    write_mode(keys::freemod);
+    set_object_active(Loading, true);
+    call_later("free", 6.0);
+  }
+  if (flag_set(keys::citymod)) {
+    write_mode(keys::citymod);
+    if (pref_int(keys::city_lvl) < kLastPlayableIndex) {
+      rt().load_scene("Bus_City_Day");
+    } else {
+      set_object_active(Loading, true);
+      set_object_active(Win_Pannel, false);
+      set_object_active(Fail_Pannel, false);
+      call_later("delayhome", 10.0);
+    }
+  }
+  if (flag_set(keys::ofroadrmod)) {
+    write_mode(keys::ofroadrmod);
+    if (pref_int(keys::ofrod_lvl) < kLastPlayableIndex) {
+      rt().load_scene("Bus_Offroad");
+    } else {
+      set_object_active(Loading, true);
+      set_object_active(Win_Pannel, false);
+      set_object_active(Fail_Pannel, false);
+      call_later("delayhome", 10.0);
+    }
+  }
+}
+
+void Level_complete::free() { rt().load_scene("Bus_City_Day"); }
+
+void Level_complete::delayhome() { rt().load_scene("Manu"); }
+
+void Level_complete::Home_Button() {
+  // Resume game time first: the delayed call counts it.
+  rt().set_time_scale(1.0f);
+  set_master_volume(1.0f);
+  set_object_active(Win_Pannel, false);
+  set_object_active(Fail_Pannel, false);
+  set_object_active(Add_button, true);
+  set_object_active(Loading, true);
+  call_later("delayhome", 3.0);
+}
+
+void Level_complete::Link(std::string url) { rt().app().open_link(url); }
+
+void Level_complete::Get_2X() {
+  if (!rewarded_offer::network_or_bar()) return;
+  set_pref_int(keys::reward_2x, 1);
+  rewarded_offer::show(rewarded_offer::Prefer::rewarded);
+}
+
+// The bonus is a fixed 4000 coins, whatever the scene's level amount was.
+void Level_complete::Coin_2X() {
+  Level_ammount = 1000;
+  total = kDoubledBonus;
+  set_pref_int(keys::mony, pref_int(keys::mony) + total);
+  if (Label* label = Total_coinstxt.get()) label->text = std::to_string(total);
+  set_pref_int(keys::reward_2x, 0);
+  set_object_active(Add_button, false);
+  set_object_active(NoThanx, false);
+  set_object_active(All_buttons, true);
+}
+
+void Level_complete::Skip_Level() {
+  if (!rewarded_offer::network_or_bar()) return;
+  set_pref_int(keys::skip, 1);
+  rewarded_offer::show(rewarded_offer::Prefer::rewarded_interstitial);
+}
+
+void Level_complete::Lvl_Skip() {
+  set_pref_int(keys::skip, 0);
+  if (flag_set(keys::citymod)) advance_level(kCity.level, kCity.unlock);
+  if (flag_set(keys::ofroadrmod)) advance_level(kOffroad.level, kOffroad.unlock);
+  call_later("delay", 10.0);
+}
+
+}  // namespace bl

@@ -1,0 +1,60 @@
+#pragma once
+// The consent SDK as the game sees it: request parameters with the under-age tag, a consent
+// information update, a form-available test, form loading, the consent status and showing a
+// form with a dismissal callback. The back-end on this machine is the local consent service
+// (platform/sim/local_consent_service.h). Every callback arrives on the main thread, between
+// frames.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bl::consent {
+
+enum class ConsentStatus { unknown, not_required, required, obtained };
+const char* status_name(ConsentStatus s);
+bool status_from_name(const std::string& name, ConsentStatus& out);
+
+// Where the SDK should pretend the player is, for testing; the game sets none.
+enum class DebugGeography { disabled, eea, not_eea };
+
+struct ConsentRequestParameters {
+  bool tag_for_under_age_of_consent = false;
+  DebugGeography debug_geography = DebugGeography::disabled;
+  std::vector<std::string> test_device_ids;
+};
+
+struct ConsentError {
+  int code = 0;
+  std::string message;
+};
+
+// A loaded consent form; id 0 is empty. The SDK owns the form.
+struct ConsentForm {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  void reset() { id = 0; }
+  friend bool operator==(const ConsentForm&, const ConsentForm&) = default;
+};
+
+class ConsentService {
+ public:
+  virtual ~ConsentService() = default;
+  using ErrorCallback = std::function<void(std::optional<ConsentError>)>;
+
+  // Refreshes what the service knows about the player's consent.
+  virtual void update(const ConsentRequestParameters& params, ErrorCallback done) = 0;
+  virtual bool is_form_available() const = 0;
+  virtual void load_form(std::function<void(ConsentForm, std::optional<ConsentError>)> done) = 0;
+  virtual ConsentStatus status() const = 0;
+  // Puts the form on screen; `dismissed` runs when the player closes it.
+  virtual void show(ConsentForm form, ErrorCallback dismissed) = 0;
+};
+
+// The consent service of the running game, or null where the platform has none.
+ConsentService* consent_service();
+// Installs how `consent_service()` finds the back-end (tests may install one yielding null).
+void set_consent_service_provider(std::function<ConsentService*()> provider);
+
+}  // namespace bl::consent

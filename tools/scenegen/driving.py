@@ -102,7 +102,34 @@ class Hooks:
         scene.add("Driver_Charact", oid="driver_charact", pos=(0, 0.1, -30))
 
     def extras(self, scene):
-        pass
+        """Weather and sky, ad pacing and the no-internet bar of the sky offer."""
+        canvas = scene.add("Ads_Canvas", oid="ads_canvas")
+        net = scene.add("NetCheck", oid="netcheck")
+        net.comp("Internet_cheak_UI", No_internet_Bar="no_internet")
+        bar = ui(canvas, "NoInternetBar", oid="no_internet", active=False)
+        bar.comp("Image", rect=[340, 640, 600, 60], color=[0.75, 0.15, 0.15, 0.95])
+        bar.comp("Hide_after_shown", seconds=3.0)
+        label(bar, "Text", [340, 640, 600, 60], "No internet connection", size=28)
+        # The sky offer: three buttons, a 4 s countdown, then a rewarded ad.
+        sky = ui(canvas, "SkyButtons", oid="sky_buttons")
+        button(sky, "DaySky", [20, 110, 110, 50], "Day", "weather", "Weather_Handler", "SkyChanger", [1])
+        button(sky, "RainSky", [20, 170, 110, 50], "Rain", "weather", "Weather_Handler", "SkyChanger", [2])
+        button(sky, "NightSky", [20, 230, 110, 50], "Night", "weather", "Weather_Handler", "SkyChanger", [3])
+        countdown = panel(canvas, "SkyCountdown", oid="sky_countdown", active=False, rect=(440, 300, 400, 120))
+        countdown.comp("OnEnableAds", TextHere="sky_countdown_text")
+        label(countdown, "Text", [440, 320, 400, 80], "Ad is loading...", size=32, oid="sky_countdown_text")
+        notice = panel(canvas, "NoNetNotice", oid="no_net_notice", active=False, rect=(440, 300, 400, 120))
+        label(notice, "Text", [440, 320, 400, 80], "Connect to the internet to change the sky", size=24)
+        scene.add("RainFx", oid="rain_fx", active=False)
+        scene.add("Weather", oid="weather").comp("Weather_Handler", DayMaterial="Sky_Day", rainMaterial="Sky_Rain",
+                                                 nightMaterial="Sky_Night", DirectionalLight="sun",
+                                                 Loading="sky_countdown", Rain="rain_fx", ad="no_net_notice")
+        # Interstitial breaks every 90 s of play: a 6 s countdown, then the ad.
+        breaks = panel(canvas, "BreakCountdown", oid="break_countdown", active=False, rect=(440, 300, 400, 120))
+        breaks.comp("OnEnableAds_interstitial", TextHere="break_countdown_text", Loading="break_ad")
+        label(breaks, "Text", [440, 320, 400, 80], "Ad is loading...", size=32, oid="break_countdown_text")
+        scene.add("BreakAd", oid="break_ad", active=False).comp("Interstitial")
+        scene.add("AdsStrategy", oid="ads_strategy").comp("AdsStrategy", Loading="break_countdown")
 
     def hud(self, scene):
         """The HUD canvas: driving controls, pause panel, overlays. Returns Game_Handler's wiring."""

@@ -186,6 +186,22 @@ def scene_of(name, note, wired):
     return s
 
 
+def place_banners(scene):
+    """The banner under the main menu and the level panels, the rectangle banner beside the modes."""
+    def find(objs, oid):
+        for o in objs:
+            if o.get("id") == oid:
+                return o
+            hit = find(o.get("children", []), oid)
+            if hit:
+                return hit
+        return None
+    for oid, kind in [("main_panel", "Banner"), ("city_levels", "Banner"), ("offroad_levels", "Banner"),
+                      ("moods", "Reac_Banner"), ("weather_panel", "Reac_Banner")]:
+        o = find(scene.roots, oid)
+        o.setdefault("components", []).append({"type": kind})
+
+
 def garage_stage(scene):
     """The garage's 3D part: a turntable under the buses, a floor, lights and the orbit camera."""
     stage = scene.add("GarageStage", oid="garage_stage")
@@ -210,14 +226,17 @@ def build():
     start = scene_of("MainMenu", links, w.main_menu())
     start.roots.insert(0, {"name": "Backdrop", "components": [
         {"type": "Image", "rect": [0, 0, W, H], "color": [0.08, 0.14, 0.26, 1]}]})
+    start.add("Consent", oid="consent").comp("GDPR_Consent_Handler")
     start.add("Logo").comp("Label", rect=[340, 60, 600, 120], text="buslane", size=80, color=[1, 0.85, 0.2, 1])
 
     manu = scene_of("Manu", links, w.manu(garage_records(), B.PAINTS, with_ads_manager=False))
     manu.roots.insert(0, {"name": "Backdrop", "components": [
         {"type": "Image", "rect": [0, 0, W, H], "color": [0.1, 0.16, 0.28, 0.0]}]})
     garage_stage(manu)
+    place_banners(manu)
 
     complete = scene_of("Complete", links, w.complete(with_ads_manager=False))
+    complete.add("CompleteAd", oid="complete_ad").comp("Interstitial")
     complete.roots.insert(0, {"name": "Backdrop", "components": [
         {"type": "Image", "rect": [0, 0, W, H], "color": [0.1, 0.16, 0.28, 1]}]})
     return [splash, start, manu, complete]

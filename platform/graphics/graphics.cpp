@@ -19,7 +19,11 @@ namespace {
 
 struct MaterialLibrary {
   std::map<std::string, Material> materials;
-  MaterialLibrary() { load(assets_dir() / "materials.json"); }
+  // The renderer's base materials, then those the scene generator makes for the scenes.
+  MaterialLibrary() {
+    load(assets_dir() / "materials.json");
+    load(assets_dir() / "materials_scenes.json");
+  }
 
   // assets/materials.json: {"Name": {"color": [r,g,b,a], "textures": {"_MainTex": "tex"}, "emissive": false}}
   void load(const std::filesystem::path& file) {
@@ -31,6 +35,7 @@ struct MaterialLibrary {
       return;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!it.value().is_object()) continue;  // comments ("note") and the like
       Material m;
       m.name = it.key();
       const json& d = it.value();

@@ -11,10 +11,33 @@ BUSES = [
     {"name": "Articulated", "price": 25000, "length": 14.0, "color": (0.55, 0.3, 0.7, 1), "mass": 16500},
 ]
 PAINTS = 9
+# The painted body's material, shared by the garage model and the driving scenes' bus, so the
+# paint picked in the garage is the paint the bus drives with.
+PAINT_MATERIAL = "Bus{b}_Paint"
 
 
 def paint_material(bus, paint):
     return f"Bus{bus}_Paint{paint}"
+
+
+def add_look(obj, i):
+    """The visible bus: painted body, window band, lamps and wheels (also the garage's models)."""
+    b = BUSES[i]
+    L = b["length"]
+    body = obj.child("Body", pos=(0, 1.0, 0))
+    body.mesh("box", size=(2.5, 2.6, L), color=(1, 1, 1, 1), material=PAINT_MATERIAL.format(b=i))
+    body.child("Windows", pos=(0, 0.45, 0)).mesh("box", size=(2.54, 0.9, L - 1.5), color=(0.25, 0.35, 0.45, 1),
+                                                 material="Bus_Windows")
+    body.child("Windscreen", pos=(0, 0.3, L / 2 + 0.01)).mesh("box", size=(2.2, 1.3, 0.05), material="Glass")
+    for side in (-1, 1):
+        body.child(f"Headlight{side}", pos=(side * 0.9, -0.8, L / 2 + 0.02)).mesh(
+            "box", size=(0.4, 0.25, 0.05), material="Headlight", shadows=False)
+        body.child(f"TailLight{side}", pos=(side * 0.9, -0.8, -L / 2 - 0.02)).mesh(
+            "box", size=(0.35, 0.25, 0.05), material="Tail_Light", shadows=False)
+        for k, z in enumerate((-L / 2 + 2.2, L / 2 - 2.2)):
+            body.child(f"Wheel{k}{'L' if side < 0 else 'R'}", pos=(side * 1.15, -1.1, z), rot=(0, 0, 90)).mesh(
+                "cylinder", size=(1.0, 0.35, 1.0), material="Tyre")
+    return body
 
 
 def build_bus(scene, parent, i, prefix, hooks):
@@ -25,14 +48,7 @@ def build_bus(scene, parent, i, prefix, hooks):
     bus.comp("Body", mass=b["mass"], kinematic=True, size=[2.5, 2.2, L], center=[0, 0.6, 0])
     bus.comp("VehicleController")
     hooks.bus_drive(bus, i, b)
-    body = bus.child("Body", pos=(0, 1.0, 0))
-    body.mesh("box", size=(2.5, 2.6, L), color=b["color"], material=f"Bus{i}_Body")
-    body.child("Windows", pos=(0, 0.45, 0)).mesh("box", size=(2.54, 0.9, L - 1.5), color=(0.25, 0.35, 0.45, 1),
-                                                 material="Bus_Windows")
-    for side in (-1, 1):
-        for k, z in enumerate((-L / 2 + 2.2, L / 2 - 2.2)):
-            body.child(f"Wheel{k}{'L' if side < 0 else 'R'}", pos=(side * 1.15, -1.1, z), rot=(0, 0, 90)).mesh(
-                "cylinder", size=(1.0, 0.35, 1.0), color=(0.08, 0.08, 0.08, 1))
+    add_look(bus, i)
     doors = bus.child("Doors", pos=(1.27, 0.9, L / 2 - 1.6))
     opened = doors.child("OpenDoor", oid=f"{prefix}bus{i}_open", active=False, pos=(0.15, 0, 0.5))
     opened.mesh("box", size=(0.1, 2.1, 1.2), color=(0.3, 0.3, 0.35, 1))

@@ -15,6 +15,8 @@ import city  # noqa: E402
 import driving  # noqa: E402
 import menus  # noqa: E402
 import offroad  # noqa: E402
+import textures  # noqa: E402
+import buses  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -23,6 +25,20 @@ def scenes():
     yield city.build(driving.Hooks("city"))
     yield offroad.build(driving.Hooks("offroad"))
     yield from menus.build()
+
+
+def materials_json():
+    """The materials the generated scenes name: bus paints, windows, water, the menu sky."""
+    m = {"note": "Made by tools/scenegen/generate.py; the renderer's own materials are in materials.json."}
+    for i, b in enumerate(buses.BUSES):
+        m[buses.PAINT_MATERIAL.format(b=i)] = {"color": [1, 1, 1, 1], "textures": {"_MainTex": f"bus{i}_paint0"}}
+    m["Bus_Windows"] = {"color": [0.25, 0.35, 0.45, 1]}
+    m["Building_Windows"] = {"color": [1, 1, 1, 1], "textures": {"_MainTex": "facade"}}
+    m["Water"] = {"color": [0.55, 0.75, 1.0, 0.9], "textures": {"_MainTex": "water"}}
+    m["Sky_Menu"] = {"color": [0.45, 0.6, 0.85, 1],
+                     "sky": {"top": [0.18, 0.3, 0.6], "horizon": [0.6, 0.7, 0.85], "ground": [0.2, 0.22, 0.26],
+                             "sun": False, "stars": False}}
+    return json.dumps(m, indent=1) + "\n"
 
 
 def main():
@@ -42,6 +58,15 @@ def main():
                     stale.append(path.name)
             else:
                 path.write_text(text)
+    assets = out.parent
+    binaries = textures.write_all(assets / "textures")
+    binaries[assets / "materials_scenes.json"] = materials_json().encode()
+    for path, data in binaries.items():
+        if args.check:
+            if not path.exists() or path.read_bytes() != data:
+                stale.append(path.name)
+        else:
+            path.write_bytes(data)
     if stale:
         print("scenes differ from what tools/scenegen makes: " + ", ".join(stale) +
               " (run tools/scenegen/generate.py)", file=sys.stderr)

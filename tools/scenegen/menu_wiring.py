@@ -113,11 +113,11 @@ GARAGE_BUSES = [
 ]
 
 
-def garage(buses=None, paints_per_bus=9):
+def garage(buses=None, paints_per_bus=9, material="GarageBus{b}_Body"):
     buses = buses or GARAGE_BUSES
     paint_buttons = [button(f"Paint{i}", f"paint{i}", bind("paint", "Bus_Texture_Custmization", "ChangeMaterial", i))
                      for i in range(paints_per_bus)]
-    paints = [{"MainMaterial": f"GarageBus{b}_Body", "MaterialTex": [f"bus{b}_paint{t}" for t in range(paints_per_bus)]}
+    paints = [{"MainMaterial": material.format(b=b), "MaterialTex": [f"bus{b}_paint{t}" for t in range(paints_per_bus)]}
               for b in range(len(buses))]
     return obj("Garage", "garage", False, [
         {"type": "BusSelection", "BUS": [f"gbus{b}" for b in range(len(buses))], "Bus_Cash_text": "cash_text",
@@ -143,9 +143,9 @@ def garage(buses=None, paints_per_bus=9):
     ])
 
 
-def garage_buses(count=3):
+def garage_buses(count=3, material="GarageBus{b}_Body"):
     return [obj(f"GarageBus{b}", f"gbus{b}", True, [
-        {"type": "MeshRenderer", "mesh": "box", "size": [2.5, 3, 11], "material": f"GarageBus{b}_Body"}],
+        {"type": "MeshRenderer", "mesh": "box", "size": [2.5, 3, 11], "material": material.format(b=b)}],
         position=[12.0 + 4 * b, 0, 0]) for b in range(count)] + [
         obj("BusSpot", "bus_spot", position=[0, 0.5, 5], rotation=[0, 135, 0])]
 
@@ -169,7 +169,7 @@ def settings_panel():
     ])
 
 
-def manu(buses=None, paints_per_bus=9, with_ads_manager=True):
+def manu(buses=None, paints_per_bus=9, with_ads_manager=True, material="GarageBus{b}_Body"):
     buses = buses or GARAGE_BUSES
     city_tutorial = button("TutorialButton", "tutorial_button", bind("city_levels", "CityLevelSelection", "Toturail_level_set"))
     return {
@@ -222,9 +222,9 @@ def manu(buses=None, paints_per_bus=9, with_ads_manager=True):
                 button("WeatherNext", "weather_next", bind("garage", "Panel_Switch", "Show"),
                        bind("weather_panel", "Panel_Switch", "Hide")),
             ]),
-            garage(buses, paints_per_bus),
+            garage(buses, paints_per_bus, material),
             obj("GarageLoading", "garage_loading", False),
-            *garage_buses(len(buses)),
+            *garage_buses(len(buses), material),
             settings_panel(),
         ],
     }

@@ -202,12 +202,26 @@ def place_banners(scene):
         o.setdefault("components", []).append({"type": kind})
 
 
+def dress_garage_buses(scene):
+    """The garage shows the game's real bus models where the wiring has plain boxes."""
+    from scene import Obj
+    for root in scene.roots:
+        oid = root.get("id", "")
+        if oid.startswith("gbus") and oid[4:].isdigit():
+            i = int(oid[4:])
+            look = Obj(scene, f"Look{i}")
+            B.add_look(look, i)
+            root["components"] = []
+            del root["components"]
+            root["children"] = look.data["children"]
+
+
 def garage_stage(scene):
     """The garage's 3D part: a turntable under the buses, a floor, lights and the orbit camera."""
     stage = scene.add("GarageStage", oid="garage_stage")
     stage.child("Floor", pos=(0, -0.05, 0)).mesh("cylinder", size=(18, 0.1, 18), color=(0.25, 0.26, 0.3, 1))
     stage.child("Turntable", pos=(0, 0.02, 5)).mesh("cylinder", size=(14, 0.08, 14), color=(0.5, 0.5, 0.55, 1))
-    cam = scene.add("GarageCamera", oid="garage_camera", pos=(10, 4, -6))
+    cam = scene.add("GarageCamera", oid="garage_camera", pos=(9, 3.5, -5), rot=(14.6, 318, 0))
     cam.comp("Camera", fov=50, depth=2, clearColor=[0.12, 0.14, 0.2, 1])
     return cam
 
@@ -229,10 +243,12 @@ def build():
     start.add("Consent", oid="consent").comp("GDPR_Consent_Handler")
     start.add("Logo").comp("Label", rect=[340, 60, 600, 120], text="buslane", size=80, color=[1, 0.85, 0.2, 1])
 
-    manu = scene_of("Manu", links, w.manu(garage_records(), B.PAINTS, with_ads_manager=False))
+    manu = scene_of("Manu", links, w.manu(garage_records(), B.PAINTS, with_ads_manager=False,
+                                                material=B.PAINT_MATERIAL))
     manu.roots.insert(0, {"name": "Backdrop", "components": [
         {"type": "Image", "rect": [0, 0, W, H], "color": [0.1, 0.16, 0.28, 0.0]}]})
     garage_stage(manu)
+    dress_garage_buses(manu)
     place_banners(manu)
 
     complete = scene_of("Complete", links, w.complete(with_ads_manager=False))

@@ -20,9 +20,12 @@ def button(parent, name, rect, text, target, component, method, args=None, oid=N
     return o
 
 
-def panel(parent, name, oid=None, active=True, rect=(0, 0, 1280, 720), color=(0, 0, 0, 0.6)):
+def panel(parent, name, oid=None, active=True, rect=(0, 0, 1280, 720), color=(0, 0, 0, 0.6), order=0):
     o = ui(parent, name, oid=oid, active=active)
-    o.comp("Image", rect=list(rect), color=list(color))
+    fields = {"rect": list(rect), "color": list(color)}
+    if order:
+        fields["order"] = order
+    o.comp("Image", **fields)
     return o
 
 
@@ -48,6 +51,21 @@ class Hooks:
 
     # ---- per level
     def cutscene(self, scene, cut, index, lane, level):
+        """The level's opening: a camera that looks down the route at the waiting bus."""
+        start, d = lane.at(8)
+        side = g.right_of(d)
+        # Above the road ahead of the bus, looking back at it: clear of the buildings either side.
+        eye = g.add(start, g.add(g.scale(d, 24), g.add(g.scale(side, -2.5), (0, 7, 0))))
+        look = g.sub(start, eye)
+        yaw = g.yaw_of(look)
+        flat = (look[0] ** 2 + look[2] ** 2) ** 0.5
+        import math
+        pitch = math.degrees(math.atan2(-look[1], flat))
+        cam = cut.child("CutsceneCamera", pos=eye, rot=(pitch, yaw, 0))
+        cam.comp("Camera", fov=55, depth=3)
+        self.cutscene_contents(scene, cut, index, lane, level, cam)
+
+    def cutscene_contents(self, scene, cut, index, lane, level, cam):
         pass
 
     def stops(self, scene, root, index, stops, lane):
@@ -111,7 +129,7 @@ class Hooks:
         bar.comp("Hide_after_shown", seconds=3.0)
         label(bar, "Text", [340, 640, 600, 60], "No internet connection", size=28)
         # The sky offer: three buttons, a 4 s countdown, then a rewarded ad.
-        sky = ui(canvas, "SkyButtons", oid="sky_buttons")
+        sky = ui(scene.by_id("controller_ui"), "SkyButtons", oid="sky_buttons")
         button(sky, "DaySky", [20, 110, 110, 50], "Day", "weather", "Weather_Handler", "SkyChanger", [1])
         button(sky, "RainSky", [20, 170, 110, 50], "Rain", "weather", "Weather_Handler", "SkyChanger", [2])
         button(sky, "NightSky", [20, 230, 110, 50], "Night", "weather", "Weather_Handler", "SkyChanger", [3])
@@ -154,12 +172,12 @@ class Hooks:
         button(pause, "Arrows", [340, 540, 180, 60], "Buttons", h, "Game_Handler", "Arrow_Controls")
         button(pause, "Tilt", [550, 540, 180, 60], "Tilt", h, "Game_Handler", "Tilt_Contrls")
         button(pause, "Wheel", [760, 540, 180, 60], "Wheel", h, "Game_Handler", "Steering_Contrls")
-        loading = panel(canvas, "Loading", oid="hud_loading", active=False, color=(0.05, 0.05, 0.1, 1))
+        loading = panel(canvas, "Loading", oid="hud_loading", active=False, color=(0.05, 0.05, 0.1, 1), order=10)
         label(loading, "Text", [440, 320, 400, 80], "Loading...", size=40)
-        gm_loading = panel(canvas, "GM_Loading", oid="gm_loading", active=False, color=(0.05, 0.05, 0.1, 1))
+        gm_loading = panel(canvas, "GM_Loading", oid="gm_loading", active=False, color=(0.05, 0.05, 0.1, 1), order=10)
         label(gm_loading, "Text", [440, 320, 400, 80], "Loading...", size=40)
         fade_in = panel(canvas, "Fade_in", oid="fade_in", active=False, color=(0, 0, 0, 0.0))
-        fade_out = panel(canvas, "Fade_out", oid="fade_out", active=False, color=(0, 0, 0, 0.85))
+        fade_out = panel(canvas, "Fade_out", oid="fade_out", active=False, color=(0, 0, 0, 0.85), order=9)
         vfx = ui(canvas, "cmp_Vfx", oid="cmp_vfx", active=False)
         vfx.comp("Label", rect=[340, 200, 600, 120], text="Level complete!", size=64, color=[1, 0.85, 0.2, 1])
         confetti = ui(canvas, "cheakpoint_confety", oid="confetti", active=False)

@@ -41,6 +41,8 @@ class Obj:
     def child(self, name, **kw):
         o = Obj(self.scene, name, **kw)
         self.data.setdefault("children", []).append(o.data)
+        if "id" in o.data:
+            self.scene.objs[o.data["id"]] = o
         return o
 
     def mesh(self, mesh="box", size=(1, 1, 1), color=(1, 1, 1, 1), material=None, static=False, offset=None,
@@ -63,11 +65,17 @@ class Scene:
         self.note = note
         self.ids = set()
         self.roots = []
+        self.objs = {}
 
     def add(self, name, **kw):
         o = Obj(self, name, **kw)
         self.roots.append(o.data)
+        self.objs[o.data.get("id")] = o
         return o
+
+    def by_id(self, oid):
+        """An object made through this scene, by id."""
+        return self.objs[oid]
 
     def to_json(self):
         return json.dumps({"note": self.note, "objects": self.roots}, indent=1, sort_keys=False) + "\n"

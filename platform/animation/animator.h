@@ -22,13 +22,24 @@ struct IkTarget {
   float rotation_weight = 0.0f;
 };
 
+class Animator;
+
+// A component that poses the rig in its animator's inverse-kinematics pass (the driver's hands on
+// the wheel). The animator calls it once per frame, after every per-frame update.
+class IkPassHandler {
+ public:
+  virtual ~IkPassHandler() = default;
+  virtual void ik_pass(Animator& animator) = 0;
+};
+
 class Animator : public Component {
   BL_COMPONENT(Animator)
  public:
   static void describe(auto& c) {
     c.field("flags", &Animator::initial_flags)
         .field("ikPass", &Animator::ik_pass)
-        .property("anim", [](const Animator& a) { return a.flags_json(); }).on_object();
+        .property("anim", [](const Animator& a) { return a.flags_json(); }).on_object()
+        .property("ik", [](const Animator& a) { return a.ik_json(); });
   }
 
   std::vector<std::string> initial_flags;  // flags that start true
@@ -43,11 +54,21 @@ class Animator : public Component {
   void set_ik(IkGoal goal, const IkTarget& target) { ik_[int(goal)] = target; ik_set_[int(goal)] = true; }
   const IkTarget& ik(IkGoal goal) const { return ik_[int(goal)]; }
   bool ik_is_set(IkGoal goal) const { return ik_set_[int(goal)]; }
-  void set_look_at(glm::vec3 position, float weight) { look_at_ = position; look_weight_ = weight; }
+  void set_look_at(glm::vec3 position, float weight) { look_at_ = position; look_weight_ = weight; look_set_ = true; }
   glm::vec3 look_at_position() const { return look_at_; }
   float look_at_weight() const { return look_weight_; }
+  bool look_at_is_set() const { return look_set_; }
   // Forgets this frame's goals (the IK pass has consumed them).
   void clear_ik();
+
+  // The IK pass, when `ik_pass` is on: forgets the last pass's goals, then lets every IK pass
+  // handler on the object give this frame's. Headless, the goals stay recorded until the next pass.
+  void late_update() override;
+  void run_ik_pass();
+  // What the last pass was given: {"leftHand"|"rightHand"|"leftFoot"|"rightFoot": {"set",
+  // "positionWeight", "rotationWeight", "position", "rotation" (Euler degrees)}, "lookAt": {"set",
+  // "weight", "position"}}.
+  json ik_json() const;
 
  private:
   std::map<std::string, bool> flags_;
@@ -55,6 +76,7 @@ class Animator : public Component {
   bool ik_set_[4] = {false, false, false, false};
   glm::vec3 look_at_{0.0f};
   float look_weight_ = 0.0f;
+  bool look_set_ = false;
 };
 
 }  // namespace bl

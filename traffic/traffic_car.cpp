@@ -1,0 +1,260 @@
+#include "traffic/traffic_car.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "platform/physics/components.h"
+#include "platform/runtime/field_types.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/scene_object.h"
+#include "traffic/player_view.h"
+#include "traffic/traffic_index.h"
+#include "traffic/traffic_waypoint_container.h"
+
+namespace bl {
+
+BL_REGISTER(TrafficCar)
+
+namespace {
+
+// Every car that is in the scene now, for keeping re-entry points clear of each other.
+struct TrafficRoster {
+  std::vector<Handle<TrafficCar>> cars;
+};
+
+// The sweep starts this far in front of the car's own box, so that it never meets the car itself.
+constexpr float kSweepLead = 0.05f;
+
+float wrap180(float deg) {
+  deg = std::fmod(deg + 180.0f, 360.0f);
+  if (deg < 0) deg += 360.0f;
+  return deg - 180.0f;
+}
+
+float yaw_toward(glm::vec3 from, glm::vec3 to) { return glm::degrees(std::atan2(to.x - from.x, to.z - from.z)); }
+
+float ground_distance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+// A path a car can drive: alive, switched on, with a usable waypoint list.
+Traffic_Waypoint_container* drivable_path(SceneObject* path) {
+  if (!path || !path->active_in_hierarchy()) return nullptr;
+  auto* c = path->get_component<Traffic_Waypoint_container>();
+  return c && c->drivable() ? c : nullptr;
+}
+
+}  // namespace
+
+void TrafficCar::enabled() { rt().service<TrafficRoster>().cars.push_back(Handle<TrafficCar>(this)); }
+
+void TrafficCar::disabled() {
+  std::erase_if(rt().service<TrafficRoster>().cars, [this](const Handle<TrafficCar>& h) { return !h || h.get() == this; });
+}
+
+void TrafficCar::started() {
+  yaw_ = quat_to_euler(object().rotation()).y;
+  segment_start_ = object().position();
+  if (auto* body = object().get_component<physics::Body>()) {
+    // Kinematic: the car goes where the road takes it, and the bus meets a solid obstacle.
+    body->set_kinematic(true);
+    half_size_ = body->size * 0.5f;
+    center_ = body->center;
+  } else {
+    log::warn("Traffic car '{}' has no Body: nothing will collide with it", object().name());
+  }
+  ready_ = tuning_ok();
+}
+
+bool TrafficCar::tuning_ok() const {
+  const char* bad = nullptr;
+  if (!(cruiseSpeed > 0)) bad = "cruiseSpeed";
+  else if (!(acceleration > 0)) bad = "acceleration";
+  else if (!(braking > 0)) bad = "braking";
+  else if (!(turnRadius > 0)) bad = "turnRadius";
+  else if (!(reachDistance > 0)) bad = "reachDistance";
+  else if (!(stopGap >= 0)) bad = "stopGap";
+  else if (!(slowGap > stopGap)) bad = "slowGap (must exceed stopGap)";
+  else if (!(sightDistance > 0)) bad = "sightDistance";
+  else if (!(spawnClearance >= 0)) bad = "spawnClearance";
+  if (bad) log::warn("Traffic car '{}' stays parked: its scene sets no usable {}", object().name(), bad);
+  return bad == nullptr;
+}
+
+Traffic_Waypoint_container* TrafficCar::container() const { return drivable_path(path.get()); }
+
+SceneObject* TrafficCar::target_waypoint() const {
+  Traffic_Waypoint_container* c = container();
+  if (!c || waypointIndex < 0 || size_t(waypointIndex) >= c->waypoints.size()) return nullptr;
+  return c->waypoints[size_t(waypointIndex)].get();
+}
+
+glm::vec3 TrafficCar::front() const {
+  glm::quat q = object().rotation();
+  return object().position() + q * (center_ + glm::vec3(0.0f, 0.0f, half_size_.z));
+}
+
+float TrafficCar::sweep_ahead() const {
+  // The physics world answers line-casts only, so the car's front face is swept by three rays
+  // (both edges and the middle) along its heading.
+  if (sensorLayers == 0) return -1.0f;
+  const glm::quat q = object().rotation();
+  const glm::vec3 forward = q * glm::vec3(0, 0, 1), right = q * glm::vec3(1, 0, 0);
+  const glm::vec3 start = front() + forward * kSweepLead;
+  float nearest = -1.0f;
+  for (float side : {-1.0f, 0.0f, 1.0f}) {
+    glm::vec3 from = start + right * (side * half_size_.x * 0.95f);
+    auto hit = rt().physics().line_cast(from, from + forward * slowGap, uint32_t(sensorLayers));
+    if (hit && (nearest < 0 || hit->distance < nearest)) nearest = hit->distance;
+  }
+  return nearest < 0 ? -1.0f : nearest + kSweepLead;
+}
+
+float TrafficCar::wanted_speed() const {
+  if (gapAhead < 0) return cruiseSpeed;
+  // No faster than it can still brake from to stand at its stopping gap behind what it sees.
+  return std::min(cruiseSpeed, std::sqrt(2.0f * braking * std::max(0.0f, gapAhead - stopGap)));
+}
+
+void TrafficCar::fixed_update() {
+  if (!ready_) return;
+  const float dt = Runtime::fixed_delta_time();
+  SceneObject* target = target_waypoint();
+  if (!target) {
+    // At the end of a path that leads nowhere (or on no path at all): wait, unseen if possible.
+    speed = 0.0f;
+    gapAhead = -1.0f;
+    if (!take_next_way() && !reenter_unseen()) return;
+    target = target_waypoint();
+    if (!target) return;
+  }
+  gapAhead = sweep_ahead();
+  const float wanted = wanted_speed();
+  const float rate = wanted > speed ? acceleration : braking;
+  speed += std::clamp(wanted - speed, -rate * dt, rate * dt);
+  float step = speed * dt;
+  if (gapAhead >= 0) {
+    // Whatever the braking, it never closes in past its stopping gap.
+    step = std::min(step, std::max(0.0f, gapAhead - stopGap));
+    speed = step / dt;
+  }
+  const glm::vec3 goal = target->position();
+  steer_and_move(goal, step);
+  if (reached(goal)) next_waypoint(goal);
+}
+
+void TrafficCar::steer_and_move(glm::vec3 goal, float step) {
+  glm::vec3 p = object().position();
+  const float ahead = ground_distance(p, goal);
+  if (ahead > 1e-4f) {
+    // The heading turns toward the waypoint no faster than the turning radius allows: a car
+    // that stands still does not turn.
+    float max_turn = glm::degrees(step / turnRadius);
+    yaw_ += std::clamp(wrap180(yaw_toward(p, goal) - yaw_), -max_turn, max_turn);
+  }
+  const float rad = glm::radians(yaw_);
+  p.x += std::sin(rad) * step;
+  p.z += std::cos(rad) * step;
+  // Climbs or descends evenly over what is left of the leg, nose along the slope.
+  float pitch = 0.0f;
+  if (ahead > 1e-4f) {
+    pitch = -glm::degrees(std::atan2(goal.y - p.y, ahead));
+    p.y += (goal.y - p.y) * std::min(1.0f, step / ahead);
+  }
+  object().set_position(p);
+  object().set_rotation(euler_to_quat({pitch, yaw_, 0.0f}));
+}
+
+bool TrafficCar::reached(glm::vec3 goal) {
+  const glm::vec3 p = object().position();
+  float reach = reachDistance;
+  glm::vec2 in(goal.x - segment_start_.x, goal.z - segment_start_.z);
+  if (auto after = waypoint_after_target(); after && glm::length(in) > 1e-3f) {
+    // Turns onto the next leg where an arc of the turning radius meets both legs: that far
+    // before the corner, and never more than half of either leg.
+    glm::vec2 out(after->x - goal.x, after->z - goal.z);
+    if (glm::length(out) > 1e-3f) {
+      float cos_turn = std::clamp(glm::dot(glm::normalize(in), glm::normalize(out)), -1.0f, 1.0f);
+      float cut = turnRadius * std::tan(std::acos(cos_turn) * 0.5f);
+      reach = std::max(reach, std::min(cut, 0.5f * std::min(glm::length(in), glm::length(out))));
+    }
+  }
+  if (ground_distance(p, goal) <= reach) return true;
+  // A waypoint the car has gone past (it is beyond the line square to the leg through the
+  // waypoint) counts as reached, so a corner it cannot take tightly enough never traps it.
+  if (glm::length(in) < 1e-4f) return false;
+  return glm::dot(glm::vec2(p.x - goal.x, p.z - goal.z), in) > 0.0f;
+}
+
+std::optional<glm::vec3> TrafficCar::waypoint_after_target() {
+  Traffic_Waypoint_container* c = container();
+  if (!c) return std::nullopt;
+  size_t next = size_t(waypointIndex) + 1;
+  if (next < c->waypoints.size()) return c->waypoints[next]->position();
+  // Heading for the path's end: the path after it is chosen now, so the car can turn onto it.
+  if (!drivable_path(upcoming_.get())) upcoming_ = ObjectRef(choose_next_way());
+  if (Traffic_Waypoint_container* following = drivable_path(upcoming_.get()))
+    return following->waypoints.front()->position();
+  return std::nullopt;
+}
+
+void TrafficCar::next_waypoint(glm::vec3 passed) {
+  // The next leg runs from the waypoint just reached, wherever the car cut the corner.
+  segment_start_ = passed;
+  ++waypointIndex;
+  Traffic_Waypoint_container* c = container();
+  if (c && size_t(waypointIndex) < c->waypoints.size()) return;
+  take_next_way();  // at the end; when there is nowhere to go, the next step re-enters
+}
+
+SceneObject* TrafficCar::choose_next_way() const {
+  Traffic_Waypoint_container* here = container();
+  if (!here) return nullptr;
+  std::vector<SceneObject*> choices;
+  for (const ObjectRef& next : here->nextWay)
+    if (drivable_path(next.get())) choices.push_back(next.get());
+  if (choices.empty()) return nullptr;
+  return choices[size_t(rt().random().range_int(0, int(choices.size())))];
+}
+
+bool TrafficCar::take_next_way() {
+  SceneObject* next = drivable_path(upcoming_.get()) ? upcoming_.get() : choose_next_way();
+  upcoming_ = ObjectRef();
+  if (!next) return false;
+  path = next->ref();
+  waypointIndex = 0;
+  return true;
+}
+
+bool TrafficCar::reenter_unseen() {
+  const PlayerView view = PlayerView::current();
+  std::vector<SceneObject*> choices;
+  for (const ObjectRef& ref : TrafficIndex::of_scene().entry_waypoints()->nodes()) {
+    SceneObject* entry = ref.get();
+    if (!entry || !entry->active_in_hierarchy() || !drivable_path(entry->parent())) continue;
+    glm::vec3 p = entry->position();
+    if (view.could_see(p, sightDistance, spawnClearance) || !spot_is_free(p)) continue;
+    choices.push_back(entry);
+  }
+  if (choices.empty()) return false;
+  SceneObject* entry = choices[size_t(rt().random().range_int(0, int(choices.size())))];
+  path = entry->parent()->ref();
+  upcoming_ = ObjectRef();
+  waypointIndex = 1;
+  segment_start_ = entry->position();
+  yaw_ = quat_to_euler(entry->rotation()).y;  // entry waypoints face along their path
+  object().set_position(entry->position());
+  object().set_rotation(euler_to_quat({0.0f, yaw_, 0.0f}));
+  speed = 0.0f;
+  ++reentries;
+  return true;
+}
+
+bool TrafficCar::spot_is_free(glm::vec3 p) const {
+  for (const Handle<TrafficCar>& h : rt().service<TrafficRoster>().cars) {
+    const TrafficCar* other = h.get();
+    if (other && other != this && glm::distance(other->object().position(), p) <= spawnClearance) return false;
+  }
+  return true;
+}
+
+}  // namespace bl

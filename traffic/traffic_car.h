@@ -1,0 +1,90 @@
+#pragma once
+// A city-traffic car: a kinematic body that drives a path's waypoints in order at its cruising
+// speed, turns on arcs no tighter than its turning radius, keeps its gap to whatever is ahead
+// (another car, the bus) and stops short of it, continues on a random path of `nextWay` at the
+// end of a path, and where a path leads nowhere leaves and comes back at a random entry
+// waypoint the player cannot see. Every tuning value comes from the scene.
+#include <glm/glm.hpp>
+
+#include <optional>
+
+#include "platform/runtime/component.h"
+#include "platform/runtime/handle.h"
+#include "platform/runtime/reflect.h"
+
+namespace bl {
+
+class Traffic_Waypoint_container;
+
+class TrafficCar : public Component {
+  BL_COMPONENT(TrafficCar)
+ public:
+  static void describe(auto& c) {
+    c.field("path", &TrafficCar::path)
+        .field("waypointIndex", &TrafficCar::waypointIndex)
+        .field("cruiseSpeed", &TrafficCar::cruiseSpeed)
+        .field("acceleration", &TrafficCar::acceleration)
+        .field("braking", &TrafficCar::braking)
+        .field("turnRadius", &TrafficCar::turnRadius)
+        .field("reachDistance", &TrafficCar::reachDistance)
+        .field("stopGap", &TrafficCar::stopGap)
+        .field("slowGap", &TrafficCar::slowGap)
+        .field("sensorLayers", &TrafficCar::sensorLayers)
+        .field("sightDistance", &TrafficCar::sightDistance)
+        .field("spawnClearance", &TrafficCar::spawnClearance)
+        .field("speed", &TrafficCar::speed)
+        .field("gapAhead", &TrafficCar::gapAhead)
+        .field("reentries", &TrafficCar::reentries);
+  }
+
+  // Scene data: where it drives and how.
+  ObjectRef path;              // the path object it drives (carries a Traffic_Waypoint_container)
+  int waypointIndex = 0;       // the waypoint of `path` it drives toward
+  float cruiseSpeed = 0.0f;    // m/s on a free road
+  float acceleration = 0.0f;   // m/s^2 when speeding up
+  float braking = 0.0f;        // m/s^2 when slowing down
+  float turnRadius = 0.0f;     // m, the tightest arc it drives
+  float reachDistance = 0.0f;  // m, a waypoint this close (on the ground plane) is reached
+  float stopGap = 0.0f;        // m between its front and whatever it stops behind
+  float slowGap = 0.0f;        // m ahead that it watches for something to slow down for
+  int sensorLayers = 0;        // physics layers it keeps its gap to (cars, the bus)
+  float sightDistance = 0.0f;  // m beyond which the player cannot see a car appear
+  float spawnClearance = 0.0f; // m kept free around a re-entry point (camera, bus, other cars)
+
+  // Run-time state, readable by scenarios.
+  float speed = 0.0f;     // m/s now
+  float gapAhead = -1.0f; // m from its front to the nearest body ahead within slowGap, -1 for none
+  int reentries = 0;      // how many times it left a dead end and came back elsewhere
+
+  void enabled() override;
+  void disabled() override;
+  void started() override;
+  void fixed_update() override;
+
+  // The car's front (the middle of its front face) and its half width, from its body.
+  glm::vec3 front() const;
+
+ private:
+  bool tuning_ok() const;
+  Traffic_Waypoint_container* container() const;
+  SceneObject* target_waypoint() const;
+  float sweep_ahead() const;
+  float wanted_speed() const;
+  void steer_and_move(glm::vec3 goal, float step);
+  bool reached(glm::vec3 goal);
+  std::optional<glm::vec3> waypoint_after_target();
+  void next_waypoint(glm::vec3 passed);
+  SceneObject* choose_next_way() const;
+  bool take_next_way();
+  bool reenter_unseen();
+  bool spot_is_free(glm::vec3 p) const;
+
+  bool ready_ = false;          // tuning checked and fine
+  float yaw_ = 0.0f;            // heading, degrees (0 along +z, 90 along +x)
+  glm::vec3 segment_start_{0};  // where the leg to the target waypoint began
+  ObjectRef upcoming_;          // the path chosen to follow this one, once its end is in sight
+  glm::vec3 half_size_{0};      // half extents of its body
+  glm::vec3 center_{0};         // body shape's centre offset
+};
+
+}  // namespace bl

@@ -47,6 +47,27 @@ class Hooks:
         pass
 
     def bus_interior(self, scene, bus, i, spec, prefix, opened, closed, door_cam, back_cam):
+        """The seated driver at the wheel, posed by inverse kinematics from the steering."""
+        L = spec["length"]
+        cab = bus.child("Cab", pos=(-0.6, 0, L / 2 - 1.6))
+        wheel = cab.child("SteeringWheel", pos=(0, 1.55, 0.6), rot=(-55, 0, 0))
+        wheel.mesh("cylinder", size=(0.45, 0.04, 0.45), material="Tyre")
+        ids = {}
+        for name, pos, rot in [("RightHandTarget", (0.2, 1.6, 0.55), (0, 0, 30)),
+                               ("LeftHandTarget", (-0.2, 1.6, 0.55), (0, 0, -30)),
+                               ("LeftFootTarget", (-0.15, 0.45, 0.85), (0, 0, 0)),
+                               ("RightFootTarget", (0.15, 0.45, 0.85), (0, 0, 0)),
+                               ("LookTarget", (0.3, 1.7, 6), (0, 0, 0))]:
+            ids[name] = cab.child(name, oid=f"{prefix}bus{i}_{name.lower()}", pos=pos, rot=rot).id
+        seat = cab.child("DriverSeat", pos=(0, 0.9, -0.1))
+        driver = seat.child("SeatedDriver", oid=f"{prefix}bus{i}_driver")
+        driver.comp("Animator", flags=["sit"], ikPass=True)
+        driver.comp("IKRacer", rightHandTarget=ids["RightHandTarget"], leftHandTarget=ids["LeftHandTarget"],
+                    leftFootTarget=ids["LeftFootTarget"], rightFootTarget=ids["RightFootTarget"],
+                    driverLookTarget=ids["LookTarget"], car_controller=bus.id)
+        self.bus_passenger_room(scene, bus, i, spec, prefix, opened, closed, door_cam, back_cam)
+
+    def bus_passenger_room(self, scene, bus, i, spec, prefix, opened, closed, door_cam, back_cam):
         pass
 
     # ---- per level
@@ -79,7 +100,8 @@ class Hooks:
         pass
 
     def traffic(self, scene, desc):
-        pass
+        import traffic
+        traffic.build(scene, desc)
 
     def walkers(self, scene, desc):
         pass

@@ -223,6 +223,8 @@ def garage_stage(scene):
     stage.child("Turntable", pos=(0, 0.02, 5)).mesh("cylinder", size=(14, 0.08, 14), color=(0.5, 0.5, 0.55, 1))
     cam = scene.add("GarageCamera", oid="garage_camera", pos=(9, 3.5, -5), rot=(14.6, 318, 0))
     cam.comp("Camera", fov=50, depth=2, clearColor=[0.12, 0.14, 0.2, 1])
+    # The turntable's camera keeps the orbit camera's defaults: it circles the bus by itself.
+    cam.comp("DragMouseOrbitAutomated", target="bus_spot")
     return cam
 
 

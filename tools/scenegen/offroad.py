@@ -117,6 +117,7 @@ def build(hooks):
         poses.append(poses_root.child(f"BusPos{i}", oid=f"obuspos{i}", pos=(p[0], 0.9, p[2]),
                                       rot=(0, g.yaw_of(d), 0)).id)
     scene.routes = routes_of(desc, lanes)
+    build_scenery_movers(scene, desc)
     hooks.driving_core(scene, "offroad", levels, poses, [], [], lanes, desc)
     hooks.walkers(scene, desc)
     return scene
@@ -131,3 +132,28 @@ def routes_of(desc, lanes):
         out["levels"].append({"name": level["name"], "lane": [[round(x, 2) for x in p] for p in lane.points],
                               "stops": stops, "finish": finish})
     return out
+
+
+def build_scenery_movers(scene, desc):
+    """Life in the fields: tractors ploughing loops, a balloon drifting over the valley."""
+    movers = scene.add("Movers", oid="movers")
+    for k, (cx, cz, r) in enumerate([(200, 120, 18), (480, 420, 22)]):
+        loop = movers.child(f"FieldLoop{k}")
+        ids = []
+        for a in range(6):
+            ang = a * math.pi / 3
+            ids.append(loop.child(f"P{a}", oid=f"field{k}_p{a}", pos=(cx + r * math.cos(ang), 0, cz + r * math.sin(ang))).id)
+        tractor = movers.child(f"Tractor{k}", oid=f"tractor{k}", pos=scene.by_id(ids[0]).data["position"])
+        tractor.comp("PlaerMovement", waypoints=ids, Speed=3)
+        tractor.child("Body", pos=(0, 1.0, 0)).mesh("box", size=(1.8, 1.4, 3.2), color=(0.8, 0.15, 0.1, 1))
+        tractor.child("Cab", pos=(0, 2.1, -0.5)).mesh("box", size=(1.4, 1.0, 1.4), material="Glass")
+        tractor.child("BigWheel", pos=(0, 0.8, -1.0), rot=(0, 0, 90)).mesh("cylinder", size=(1.6, 2.0, 1.6),
+                                                                        material="Tyre")
+    sky_loop = movers.child("BalloonPath")
+    ids = []
+    for a, (x, z) in enumerate([(100, 100), (500, 150), (520, 500), (120, 480)]):
+        ids.append(sky_loop.child(f"B{a}", oid=f"balloon_p{a}", pos=(x, 60 + 10 * (a % 2), z)).id)
+    balloon = movers.child("Balloon", oid="balloon", pos=scene.by_id(ids[0]).data["position"])
+    balloon.comp("WaypoinController", waypoints=ids, Speed=4)
+    balloon.child("Envelope").mesh("sphere", size=(10, 12, 10), color=(0.9, 0.3, 0.2, 1))
+    balloon.child("Basket", pos=(0, -8, 0)).mesh("box", size=(2, 1.5, 2), color=(0.5, 0.35, 0.2, 1))

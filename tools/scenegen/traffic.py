@@ -1,0 +1,58 @@
+"""City traffic: a path per street segment and direction (waypoints on the right lane, the first
+one named "TF-01"), the "traffic-idx" index object, and the traffic cars that drive them."""
+import random
+
+import geometry as g
+import palette as P
+
+LANE = 3.0       # metres right of the centre line
+CLEAR = 14.0     # waypoints stop this far short of a junction's centre
+
+
+def segments(n):
+    for k in range(n):
+        for a in range(n - 1):
+            yield (a, k), (a + 1, k)
+            yield (k, a), (k, a + 1)
+
+
+def build(scene, desc):
+    n, sp = desc["grid"]["junctions"], desc["grid"]["spacing"]
+    root = scene.add("Traffic", oid="traffic")
+    root.child("traffic-idx", oid="traffic_idx").comp("TrafficIndex")
+    paths = []
+    for a, b in segments(n):
+        for start, end in ((a, b), (b, a)):
+            p0, p1 = g.grid_point(start, sp), g.grid_point(end, sp)
+            d = g.norm(g.sub(p1, p0))
+            r = g.scale(g.right_of(d), LANE)
+            pid = f"tf_{start[0]}{start[1]}_{end[0]}{end[1]}"
+            path = root.child(f"Path_{start[0]}{start[1]}_{end[0]}{end[1]}", oid=pid)
+            names = []
+            length = sp - 2 * CLEAR
+            for k, t in enumerate((0.0, 0.5, 1.0)):
+                at = g.add(g.add(p0, g.scale(d, CLEAR + t * length)), r)
+                wid = f"{pid}_w{k}"
+                path.child(f"TF-0{k + 1}", oid=wid, pos=(at[0], 0.0, at[2]))
+                names.append(wid)
+            path.comp("Traffic_Waypoint_container", waypoints=names)
+            paths.append((pid, names))
+    rng = random.Random(3)
+    cars = root.child("Cars", oid="traffic_cars")
+    chosen = rng.sample(paths, 32)
+    for i, (pid, names) in enumerate(chosen):
+        w0 = scene.by_id(names[0]).data["position"]
+        car = cars.child(f"Car{i}", oid=f"car{i}", pos=(w0[0], 0.0, w0[2]), layer=9)
+        car.comp("Body", mass=1200, kinematic=True, size=[2, 1.5, 4.2], center=[0, 0.75, 0])
+        car.comp("TrafficCar", path=pid, waypointIndex=1, cruiseSpeed=round(rng.uniform(8, 11), 1), acceleration=3,
+                 braking=6, turnRadius=9, reachDistance=2.5, stopGap=3.5, slowGap=16, sensorLayers=512 | 1,
+                 sightDistance=150, spawnClearance=25)
+        color = rng.choice(P.CARS)
+        car.child("Shell", pos=(0, 0.7, 0)).mesh("box", size=(1.9, 0.9, 4.2), color=color)
+        car.child("Cabin", pos=(0, 1.4, -0.2)).mesh("box", size=(1.7, 0.6, 2.2), color=(0.2, 0.25, 0.3, 1),
+                                                    material="Glass")
+        for side in (-1, 1):
+            for z in (-1.4, 1.4):
+                car.child("Wheel", pos=(side * 0.9, 0.35, z), rot=(0, 0, 90)).mesh("cylinder", size=(0.7, 0.25, 0.7),
+                                                                                 material="Tyre")
+    return root

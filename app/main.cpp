@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "autopilot/cli.h"
 #include "platform/log/log.h"
 #include "platform/runtime/asset_paths.h"
 #include "platform/runtime/runtime.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   CLI::App cli{"buslane: drive the bus, pick up the passengers, reach the finish."};
   cli.set_version_flag("--version", std::string("buslane ") + BUSLANE_VERSION);
   bool headless = false, trace = false;
-  std::string scenario, store, data_dir, scenes;
+  std::string scenario, store, data_dir, scenes, autoplay;
   double seconds = 0;
   cli.add_flag("--headless", headless, "Run without a window");
   cli.add_option("--scenario", scenario, "Play a scenario file and check it (with --headless)");
@@ -47,9 +48,13 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", data_dir, "Folder for the progress store and settings");
   cli.add_option("--scenes", scenes, "Folder with scenes.json and the scene files");
   cli.add_option("--seconds", seconds, "Headless: stop after this many seconds");
+  cli.add_option("--autoplay", autoplay, "Headless: play MODE:LEVEL (city, offroad, free) or all with the autopilot");
   CLI11_PARSE(cli, argc, argv);
 
   std::filesystem::path scenes_dir = scenes.empty() ? bl::default_scenes_dir() : std::filesystem::path(scenes);
+  if (!autoplay.empty())
+    return bl::autopilot::autoplay_main(autoplay, store.empty() ? std::nullopt : std::optional<std::filesystem::path>(store),
+                                        scenes_dir, trace);
   if (!scenario.empty()) {
     bl::scenario::Options o;
     o.file = scenario;

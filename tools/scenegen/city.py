@@ -22,6 +22,7 @@ def build_streets(scene, desc):
     world = scene.add("City", oid="city")
     ground = world.child("Ground", oid="ground", pos=(span / 2, -0.5, span / 2))
     ground.comp("BoxCollider", size=[span + 400, 1, span + 400])
+    ground.comp("NavSurface", size=[span + 60, 1, span + 60], center=[0, 0, 0])
     ground.mesh("box", size=(span + 400, 1, span + 400), color=P.GRASS, static=True, shadows=False)
     roads = world.child("Roads", oid="roads")
     for k in range(n):

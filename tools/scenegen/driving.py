@@ -68,7 +68,22 @@ class Hooks:
         self.bus_passenger_room(scene, bus, i, spec, prefix, opened, closed, door_cam, back_cam)
 
     def bus_passenger_room(self, scene, bus, i, spec, prefix, opened, closed, door_cam, back_cam):
-        pass
+        """The door, the aisle passengers walk, the seats, and the volume the driver boards at."""
+        import people
+        L = spec["length"]
+        bus.comp("BusControler", Drv_Cam="drv_camera", DoorCam=door_cam.id, OPenDoor=opened.id, CloseDoor=closed.id,
+                 BackCamera=back_cam.id)
+        front = L / 2 - 1.6
+        bus.child("Door", oid=f"{prefix}bus{i}_door", pos=(2.0, -0.85, front))
+        for k, (x, z) in enumerate([(0.9, front), (0.0, front - 1.2), (0.0, front - 3.0)]):
+            bus.child(f"WP{k}", oid=f"{prefix}bus{i}_wp{k}", pos=(x, -0.55, z))
+        for s in range(people.SEATS):
+            x = -0.65 if s % 2 == 0 else 0.65
+            z = front - 3.4 - 1.1 * (s // 2)
+            bus.child(f"Seat{s}", oid=f"{prefix}bus{i}_seat{s}", pos=(x, -0.45, z))
+        volume = bus.child("DriverVolume", oid=f"{prefix}bus{i}_drivervolume", tag="Driver", pos=(2.2, 0, front))
+        volume.comp("BoxTrigger", size=[1.6, 3, 2.2])
+        bus.child("DriverSpot", pos=(5.5, -0.8, front + 2), rot=(0, 250, 0))
 
     # ---- per level
     def cutscene(self, scene, cut, index, lane, level):
@@ -87,24 +102,65 @@ class Hooks:
         self.cutscene_contents(scene, cut, index, lane, level, cam)
 
     def cutscene_contents(self, scene, cut, index, lane, level, cam):
-        pass
+        """The opening counts down and then lets the walking driver out (at most 12 s)."""
+        cut.comp("Cutscene_Off", timer=min(4.0 + 0.5 * index, 12.0))
+        if self.mode == "offroad":
+            cut.data.pop("active", None)  # no set-up shows it: it runs when the level root does
 
     def stops(self, scene, root, index, stops, lane):
-        pass
+        """A chain of stops: the first armed, each next one armed when boarding at the one before ends."""
+        import random
+        import people
+        rng = random.Random(100 * (1 if self.mode == "city" else 2) + index)
+        p = self.prefix
+        ids = [f"{p}stop{index}_{k}" for k, _, _ in stops]
+        seat = 0
+        for k, pos, d in stops:
+            side = g.right_of(d)
+            stop = root.child(f"Stop{k + 1}", oid=ids[k], active=(k == 0), pos=(pos[0], 1.2, pos[2]),
+                              rot=(0, g.yaw_of(d), 0))
+            stop.comp("BoxTrigger", size=[5, 3, 4])
+            stop.comp("Civilian_Pick", NextCP=ids[k + 1] if k + 1 < len(ids) else None,
+                      Previous_Data=f"{ids[k]}_sign", position=f"{ids[k]}_pose")
+            # child 0 is the glowing bay marking, removed when the bus arrives
+            stop.child("BayMarking", pos=(0, -1.18, 0)).mesh("box", size=(3.2, 0.02, 12), color=(0.95, 0.85, 0.1, 0.6),
+                                                             shadows=False)
+            stop.child("Pose", oid=f"{ids[k]}_pose", pos=(0, -0.3, 0))
+            shelter = stop.child(f"Shelter", pos=(5.2, -1.2, 0))
+            shelter.child("Roof", pos=(0, 2.6, 0)).mesh("box", size=(1.6, 0.1, 4), color=P.STOP)
+            shelter.child("Back", pos=(0.75, 1.3, 0)).mesh("box", size=(0.08, 2.5, 4), material="Glass")
+            sign = stop.child("Sign", oid=f"{ids[k]}_sign", pos=(4.2, -1.2, 2.5))
+            sign.child("Pole", pos=(0, 1.4, 0)).mesh("cylinder", size=(0.12, 2.8, 0.12), color=(0.6, 0.6, 0.6, 1))
+            sign.child("Plate", pos=(0, 2.7, 0)).mesh("box", size=(0.7, 0.5, 0.05), color=P.STOP)
+            group = stop.child("Waiting")
+            for n in range(3 + (index + k) % 4):
+                off = (5.8 + rng.uniform(-0.6, 0.6), -1.15, rng.uniform(-3, 3))
+                people.passenger(group, f"Passenger{n}", f"{ids[k]}_p{n}", off, seat, p, rng)
+                seat += 1
 
     def scripted(self, scene, root, index, lane, level):
-        pass
+        import scripted
+        scripted.build(scene, root, index, lane, level, self.prefix, self.mode)
 
     # ---- scene-wide
     def free_mode(self, scene, desc):
-        pass
+        import free_mode
+        free_mode.build(scene, desc, self.free_level_root)
 
     def traffic(self, scene, desc):
         import traffic
         traffic.build(scene, desc)
 
     def walkers(self, scene, desc):
-        pass
+        import people
+        if self.mode == "city":
+            sp = desc["grid"]["spacing"]
+            n = desc["grid"]["junctions"]
+            corners = [(i * sp + 8, j * sp + 8) for i in range(n) for j in range(n)]
+            people.pedestrians(scene, corners, 16, seed=5)
+        else:
+            people.animals(scene, [(v[0], v[1]) for v in desc["villages"]] + [(200, 120), (480, 420)], 12, seed=9)
+            people.pedestrians(scene, [(v[0], v[1]) for v in desc["villages"]], 6, seed=6, name="Villagers")
 
     def driving_core(self, scene, mode, levels, poses, drivers, missions, lanes, desc):
         p = self.prefix
@@ -137,9 +193,10 @@ class Hooks:
         self.extras(scene)
 
     def driver(self, scene):
-        """The walking driver (inactive until the opening shows it) and its character model."""
-        scene.add("Driver", oid="driver", active=False, pos=(0, 0.1, -30))
-        scene.add("Driver_Charact", oid="driver_charact", pos=(0, 0.1, -30))
+        """The walking driver (inactive until the opening shows it). In the city it is also the
+        character that the opening places on the level's driver pose; off-road it starts beside the bus."""
+        import people
+        people.walking_driver(scene, spawn_beside_bus=self.mode == "offroad")
 
     def extras(self, scene):
         """Weather and sky, ad pacing and the no-internet bar of the sky offer."""
@@ -180,11 +237,11 @@ class Hooks:
         button(controls, "Camera", [1080, 20, 80, 60], "CAM", "drv_camera", "VehicleCamera", "NextMode")
         button(controls, "Music", [980, 20, 80, 60], "\u266b", h, "Game_Handler", "Next_Song")
         engine = ui(canvas, "Engine_start", oid="engine_start", active=False)
+        # The engine-start control hands the bus over and leaves the screen.
         engine.comp("Button", rect=[1060, 560, 180, 120], text="START", color=[0.1, 0.6, 0.2, 0.9],
                     onClick=[{"target": "gm", "component": "GameManger", "method": "Controller_On"},
-                             {"target": "engine_start", "component": "Button", "method": "Press"}])
-        engine.data["components"][0]["onClick"] = [{"target": "gm", "component": "GameManger",
-                                                    "method": "Controller_On"}]
+                             {"target": "engine_start", "component": "Panel_Switch", "method": "Hide"}])
+        engine.comp("Panel_Switch")
         pause = panel(canvas, "PausePanel", oid="pause_panel", active=False)
         label(pause, "Title", [440, 150, 400, 80], "Paused", size=48)
         button(pause, "Resume", [490, 260, 300, 70], "Resume", h, "Game_Handler", "Resume_")
@@ -213,4 +270,5 @@ class Hooks:
         return {"cheakpoint_confety": "confetti", "Loading": "hud_loading", "Engine_start": "engine_start",
                 "Fade_in": "fade_in", "Fade_out": "fade_out", "PausePanel": "pause_panel", "cmp_Vfx": "cmp_vfx",
                 "ReverseSound": "reverse_sound", "Controller_UI": "controller_ui", "BackMirror": "back_mirror",
-                "Driver": "driver", "Driver_Charact": "driver_charact", "Free_Mod_lvl": "free_mod_lvl"}
+                "Driver": "driver", "Driver_Charact": "driver" if self.mode == "city" else None,
+                "Free_Mod_lvl": "free_mod_lvl"}

@@ -23,10 +23,12 @@ def build_land(scene, desc):
     land = scene.add("Countryside", oid="countryside")
     ground = land.child("Ground", oid="ground", pos=(300, -0.5, 300))
     ground.comp("BoxCollider", size=[1400, 1, 1400])
+    ground.comp("NavSurface", size=[800, 1, 800], center=[0, 0, 0])
     ground.mesh("box", size=(1400, 1, 1400), color=P.GRASS, static=True, shadows=False)
     river = desc["river"]
     water = land.child("River", oid="river", pos=(300, 0.02, river["z"]))
-    water.mesh("box", size=(1400, 0.02, river["width"]), color=P.WATER, material="Water", static=True, shadows=False)
+    water.mesh("box", size=(1400, 0.02, river["width"]), color=P.WATER, material="Water", shadows=False)
+    water.comp("Offset", XSpeed=0.05, YSpeed=0.02)
     for k, (x, z) in enumerate(desc["bridges"]):
         bridge = land.child(f"Bridge{k}", pos=(x, 0.25, z))
         bridge.mesh("box", size=(9, 0.5, river["width"] + 8), color=(0.45, 0.35, 0.25, 1), static=True)
@@ -52,6 +54,14 @@ def build_land(scene, desc):
             house.comp("BoxCollider", size=[8, 5, 6])
             house.child("Roof", pos=(0, 3.8, 0)).mesh("cone", size=(9.5, 2.6, 7.5), color=(0.55, 0.2, 0.15, 1),
                                                        static=True)
+        mill = village.child("Windmill", pos=(0, 0, -34))
+        mill.child("Tower", pos=(0, 6, 0)).mesh("cylinder", size=(3, 12, 3), color=(0.85, 0.82, 0.75, 1), static=True)
+        mill.comp("BoxCollider", size=[3, 12, 3], center=[0, 6, 0])
+        rotor = mill.child("Rotor", pos=(0, 11, -1.7))
+        rotor.comp("Rotater", Rotation=[0, 0, 40 + 5 * k])
+        for b in range(4):
+            rotor.child(f"Blade{b}", rot=(0, 0, 90 * b)).mesh("box", size=(0.6, 9, 0.1), offset=(0, 4.5, 0),
+                                                              color=(0.95, 0.95, 0.92, 1))
     for i in range(80):
         x, z = rng.uniform(-100, 700), rng.uniform(-100, 700)
         if abs(z - desc["river"]["z"]) < 15:
@@ -93,7 +103,31 @@ def build_level(scene, desc, index, hooks):
     hazard.comp("BoxTrigger", size=[3, 2, 14])
     hazard.child("Mud", pos=(0, -0.5, 0)).mesh("box", size=(3, 0.3, 14), color=(0.35, 0.25, 0.15, 1))
     hooks.scripted(scene, root, index, lane, level)
+    if index == 0:
+        farmer_cutscene(root, lane)
     return root, lane
+
+
+def farmer_cutscene(root, lane):
+    """Level 0's farm: a farmer walks to his tractor; 11.5 s later he sits in it and drives off.
+    The farm gate is a layer-3 body whose volume the cut-scene switches off as it passes."""
+    p, d = lane.at(40)
+    side = g.right_of(d)
+    farm = g.add(p, g.scale(side, 16))
+    scene_obj = root.child("FarmCutscene", oid="farm_cutscene", pos=(farm[0], 1, farm[2]))
+    scene_obj.comp("BoxTrigger", size=[6, 3, 6])
+    walker = root.child("Farmer", oid="farm_farmer", pos=g.add(farm, g.scale(d, -6)))
+    walker.comp("NavAgent", speed=1.0, radius=0.35).comp("Animator", flags=["walk"])
+    walker.comp("BusRider", door="farm_tractor_door")
+    tractor = root.child("FarmTractor", oid="farm_tractor", pos=(farm[0], 0.9, farm[2]), layer=3)
+    tractor.comp("Body", mass=3000, kinematic=True, size=[2, 2, 3.5], center=[0, 0.2, 0])
+    tractor.comp("BoxTrigger", size=[2.2, 2.2, 3.7])
+    tractor.comp("VehicleController")
+    tractor.child("Body", pos=(0, 0.3, 0)).mesh("box", size=(1.8, 1.4, 3.2), color=(0.1, 0.55, 0.2, 1))
+    tractor.child("Door", oid="farm_tractor_door", pos=(-1.4, -0.8, 0))
+    seated = tractor.child("SeatedFarmer", oid="farm_seated", active=False, pos=(0, 0.4, -0.5))
+    seated.comp("Animator", flags=["sit"])
+    scene_obj.comp("CutSceneAnim", Character=walker.id, VehicleCharacter=seated.id, Vehicle=tractor.id)
 
 
 def build(hooks):

@@ -1,0 +1,63 @@
+"""The people and animals of the driving scenes: waiting passengers with their per-bus data,
+the walking driver, riders, pedestrians and animals."""
+import random
+
+import buses as B
+import palette as P
+
+SEATS = 8
+
+
+def passenger(parent, name, oid, pos, seat, prefix, rng):
+    """A waiting passenger: walks to the door of whichever bus is in play, along its interior
+    path, to seat `seat`."""
+    o = parent.child(name, oid=oid, pos=pos, rot=(0, rng.uniform(0, 360), 0))
+    o.comp("NavAgent", speed=round(rng.uniform(1.6, 2.4), 2), radius=0.35, acceleration=8)
+    o.comp("Animator", flags=["idle"])
+    o.comp("Civilian_Passenger", Speed=2.0,
+           WayPoints=[{"EnterBuses_WP": [f"{prefix}bus{b}_wp{k}" for k in range(3)]} for b in range(len(B.BUSES))],
+           BusDoor=[f"{prefix}bus{b}_door" for b in range(len(B.BUSES))],
+           BusSeat=[f"{prefix}bus{b}_seat{seat % SEATS}" for b in range(len(B.BUSES))])
+    return o
+
+
+def walking_driver(scene, pos=(0, 0.1, -30), spawn_beside_bus=False):
+    """The driver the player walks to the bus; its follow camera looks over its shoulder."""
+    d = scene.add("Driver", oid="driver", active=False, pos=pos)
+    d.comp("Body", mass=70, kinematic=True, size=[0.6, 1.8, 0.6], center=[0, 0.9, 0])
+    d.comp("ThirdPersonController", walkSpeed=2.2, turnSpeed=150)
+    d.comp("Animator", flags=["idle"])
+    if spawn_beside_bus:
+        d.comp("DriverSpawn")
+    cam = d.child("DriverCamera", oid="driver_camera", pos=(0, 2.2, -4))
+    cam.comp("Camera", fov=60, depth=4).comp("FollowCamera", target="driver")
+    return d
+
+
+def pedestrians(scene, points, count, seed, name="Pedestrians"):
+    """People strolling about: each wanders to random points of the walk mesh near where it started."""
+    rng = random.Random(seed)
+    root = scene.add(name, oid=name.lower())
+    for i in range(count):
+        x, z = rng.choice(points)
+        o = root.child(f"Walker{i}", pos=(x + rng.uniform(-3, 3), 0.1, z + rng.uniform(-3, 3)))
+        o.comp("NavAgent", speed=round(rng.uniform(1.0, 1.6), 2), radius=0.35)
+        o.comp("Animator", flags=["walk"])
+        o.comp("AnimalRandomWalk")
+    return root
+
+
+def animals(scene, points, count, seed):
+    rng = random.Random(seed)
+    root = scene.add("Animals", oid="animals")
+    for i in range(count):
+        x, z = rng.choice(points)
+        kind = ["Sheep", "Cow", "Goat"][i % 3]
+        o = root.child(f"{kind}{i}", pos=(x + rng.uniform(-8, 8), 0.1, z + rng.uniform(-8, 8)))
+        o.comp("NavAgent", speed=round(rng.uniform(0.6, 1.2), 2), radius=0.6)
+        o.comp("AnimalRandomWalk")
+        size = {"Sheep": (0.8, 0.8, 1.3), "Cow": (1.0, 1.3, 2.1), "Goat": (0.6, 0.8, 1.1)}[kind]
+        color = {"Sheep": (0.92, 0.92, 0.88, 1), "Cow": (0.45, 0.3, 0.2, 1), "Goat": (0.7, 0.65, 0.55, 1)}[kind]
+        o.child("Body", pos=(0, size[1] / 2 + 0.4, 0)).mesh("box", size=size, color=color)
+        o.child("Head", pos=(0, size[1] + 0.35, size[2] / 2 + 0.1)).mesh("box", size=(0.4, 0.4, 0.5), color=color)
+    return root

@@ -1,6 +1,8 @@
 #pragma once
 // The vehicle camera: follows the bus in one of its modes (chase, cockpit, high rear view).
 // The game reaches it through its single instance to step to the next mode.
+#include <string>
+
 #include "platform/runtime/component.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/reflect.h"
@@ -14,6 +16,7 @@ class VehicleCamera : public Component {
     c.field("target", &VehicleCamera::target)
         .field("mode", &VehicleCamera::mode)
         .property("cameraMode", [](const VehicleCamera& v) { return v.mode; }).on_object()
+        .property("modeName", [](const VehicleCamera& v) { return std::string(mode_name(v.mode)); })
         .static_field("instance", &VehicleCamera::instance)
         .method("NextMode", &VehicleCamera::next_mode);
   }
@@ -25,9 +28,20 @@ class VehicleCamera : public Component {
   ObjectRef target;  // the bus it follows
   int mode = chase;
 
-  void created() override { instance = Handle<VehicleCamera>(this); }
+  void created() override {
+    instance = Handle<VehicleCamera>(this);
+    if (mode < 0 || mode >= kModes) mode = chase;  // a scene's stray index must not leave the cycle
+  }
   // Switches to the next camera mode, wrapping after the last.
   void next_mode() { mode = (mode + 1) % kModes; }
+
+  static const char* mode_name(int m) {
+    switch (m) {
+      case cockpit: return "cockpit";
+      case high_rear: return "highRear";
+      default: return "chase";
+    }
+  }
 };
 
 }  // namespace bl

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/scene_object.h"
 #include "platform/vehicle/control_scheme.h"
 #include "platform/vehicle/vehicle_camera.h"
 
@@ -29,16 +30,29 @@ const char* control_scheme_name(ControlScheme s) {
 
 void VehicleController::fixed_update() {
   const Input::Drive& in = rt().input().drive;
-  bool driver = control_;
+  const bool driver = control_;
   // The wheel turns towards the player's steering at a limited rate; without a driver it stays.
-  float target = driver ? in.steer : steering_;
+  float target = driver ? std::clamp(in.steer, -1.0f, 1.0f) : steering_;
   float max_delta = max_steer_rate * Runtime::fixed_delta_time();
   steering_ += std::clamp(target - steering_, -max_delta, max_delta);
-  if (model_) {
-    bool allowed = driver && engine_;
-    model_->step(Runtime::fixed_delta_time(), allowed ? in.throttle : 0.0f, driver ? in.brake : 0.0f,
-                 steering_input(), driver && in.handbrake, engine_);
-  }
+  if (!model_) return;
+  VehicleInputs allowed;
+  allowed.driver = driver;
+  allowed.engine_on = engine_;
+  allowed.throttle = driver && engine_ ? std::clamp(in.throttle, 0.0f, 1.0f) : 0.0f;
+  allowed.brake = driver ? std::clamp(in.brake, 0.0f, 1.0f) : 0.0f;
+  allowed.handbrake = driver && in.handbrake;
+  allowed.steer = steering_input();
+  model_->step(Runtime::fixed_delta_time(), allowed);
+}
+
+VehicleController* VehicleController::in_play() {
+  VehicleController* found = nullptr;
+  rt().walk_objects([&](SceneObject& o) {
+    if (found || !o.active_in_hierarchy()) return;
+    found = o.get_component<VehicleController>();
+  });
+  return found;
 }
 
 }  // namespace bl

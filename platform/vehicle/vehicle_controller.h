@@ -10,16 +10,26 @@
 
 namespace bl {
 
+// What the controller lets through to the driving model for one physics step.
+struct VehicleInputs {
+  float throttle = 0.0f;   // 0..1, zero unless the engine runs and the player may drive
+  float brake = 0.0f;      // 0..1, zero unless the player may drive
+  float steer = 0.0f;      // -1..1, the steering input the controller reports
+  bool handbrake = false;  // the player's handbrake (the model parks by itself when nobody drives)
+  bool engine_on = false;
+  bool driver = false;     // the player may drive; without a driver the bus brakes itself to rest
+};
+
 // What a driving model needs from the controller each physics step, and gives back.
 class VehicleModel {
  public:
   virtual ~VehicleModel() = default;
-  // One physics step with the inputs the controller allows (all zero when the engine is off
-  // or the player may not drive, apart from the parking brake the model applies by itself).
-  virtual void step(float dt, float throttle, float brake, float steer, bool handbrake, bool engine_on) = 0;
-  virtual float speed_kmh() const = 0;
-  virtual int gear() const = 0;  // -1 reverse, 0 neutral, 1.. forward
+  virtual void step(float dt, const VehicleInputs& in) = 0;
+  virtual float speed_kmh() const = 0;  // along the bus's heading, negative when reversing
+  virtual int gear() const = 0;         // -1 reverse, 0 neutral, 1.. forward
   virtual float rpm() const = 0;
+  // The player's "reverse" control: toggles between forward and reverse when nearly at rest.
+  virtual void toggle_reverse() {}
 };
 
 class VehicleController : public Component {
@@ -30,8 +40,14 @@ class VehicleController : public Component {
         .property("engine", [](const VehicleController& v) { return v.engine_running(); }).on_object()
         .property("control", [](const VehicleController& v) { return v.player_control(); }).on_object()
         .property("steering", [](const VehicleController& v) { return double(v.steering_input()); }).on_object()
+        .property("speedKmh", [](const VehicleController& v) { return double(v.speed_kmh()); })
+        .property("gear", [](const VehicleController& v) { return v.gear(); })
+        .property("rpm", [](const VehicleController& v) { return double(v.rpm()); })
         .method("StartEngine", &VehicleController::start_engine)
-        .method("KillEngine", &VehicleController::kill_engine);
+        .method("KillEngine", &VehicleController::kill_engine)
+        .method("AllowControl", &VehicleController::allow_control)
+        .method("DenyControl", &VehicleController::deny_control)
+        .method("ToggleReverse", &VehicleController::toggle_reverse);
   }
 
   float max_steer_rate = 2.5f;  // how fast the wheel turns, full lock per second
@@ -41,6 +57,12 @@ class VehicleController : public Component {
   bool engine_running() const { return engine_; }
   void set_player_control(bool allowed) { control_ = allowed; }
   bool player_control() const { return control_; }
+  void allow_control() { control_ = true; }
+  void deny_control() { control_ = false; }
+  // The player's reverse control; ignored while the player may not drive.
+  void toggle_reverse() {
+    if (control_ && model_) model_->toggle_reverse();
+  }
 
   // The current steering in [-1, 1]: what the wheel is turned to, or the override.
   float steering_input() const { return steer_override_ ? *steer_override_ : steering_; }
@@ -50,7 +72,16 @@ class VehicleController : public Component {
   void set_model(std::unique_ptr<VehicleModel> m) { model_ = std::move(m); }
   VehicleModel* model() const { return model_.get(); }
 
+  // HUD figures from the model (zero without one).
+  float speed_kmh() const { return model_ ? model_->speed_kmh() : 0.0f; }
+  int gear() const { return model_ ? model_->gear() : 0; }
+  float rpm() const { return model_ ? model_->rpm() : 0.0f; }
+
   void fixed_update() override;
+
+  // The bus in play: the first vehicle controller on an object active in the hierarchy, in
+  // scene order (what the player's controls, the `steer` step and the HUD act on).
+  static VehicleController* in_play();
 
  private:
   bool engine_ = true;

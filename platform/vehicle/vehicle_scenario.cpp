@@ -1,22 +1,13 @@
 // Scenario access to the vehicle pieces: the path `controls.scheme` and the step `steer`.
+#include <algorithm>
+
 #include "platform/runtime/runtime.h"
-#include "platform/runtime/scene_object.h"
 #include "platform/scenario/extensions.h"
 #include "platform/vehicle/control_scheme.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace bl {
 namespace {
-
-// The bus in play: the first vehicle controller on an active object, in scene order.
-VehicleController* bus_in_play() {
-  VehicleController* found = nullptr;
-  rt().walk_objects([&](SceneObject& o) {
-    if (found || !o.active_in_hierarchy()) return;
-    found = o.get_component<VehicleController>();
-  });
-  return found;
-}
 
 [[maybe_unused]] const bool registered = [] {
   scenario::add_root("controls", [](const std::string& rest) {
@@ -25,7 +16,7 @@ VehicleController* bus_in_play() {
   });
   scenario::add_step("steer", [](const json& a, const scenario::PathEvaluator&) {
     if (!a.is_number() && !a.is_null()) throw std::invalid_argument("expects a steering value from -1 to 1, or null");
-    VehicleController* v = bus_in_play();
+    VehicleController* v = VehicleController::in_play();
     if (!v) throw scenario::ValueError("no bus is in play");
     v->override_steering(a.is_null() ? std::nullopt : std::optional<float>(std::clamp(a.get<float>(), -1.0f, 1.0f)));
   });

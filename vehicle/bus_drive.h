@@ -1,0 +1,91 @@
+#pragma once
+// BusDrive: the bus's handling as scene data. It builds the driving model from its figures and
+// plugs it into the VehicleController on the same object (which also needs a physics Body, the
+// chassis: its mass and box are the bus's mass and inertia). It also turns the wheel meshes.
+//
+//   {"type": "Body", "mass": 12000, "size": [2.5, 2.9, 12], "center": [0, 1.75, 0]},
+//   {"type": "VehicleController"},
+//   {"type": "BusDrive", "wheels": [{"position": [-1.05, 0.5, 3.0], "steered": true}, ...],
+//    "topSpeed": 80, "gearRatios": [3.0, 1.75, 1.3, 1.0, 0.75], ...}
+#include <string>
+#include <vector>
+
+#include "platform/runtime/component.h"
+#include "platform/runtime/handle.h"
+#include "platform/runtime/reflect.h"
+#include "vehicle/bus_tuning.h"
+
+namespace bl::vehicle {
+
+class BusModel;
+
+class BusDrive : public Component, public BusTuning {
+  BL_COMPONENT(BusDrive)
+ public:
+  static void describe(auto& c) {
+    c.field("wheels", &BusDrive::wheels)
+        .field("wheelRadius", &BusDrive::wheel_radius)
+        .field("suspensionStiffness", &BusDrive::suspension_stiffness)
+        .field("suspensionDamping", &BusDrive::suspension_damping)
+        .field("suspensionTravel", &BusDrive::suspension_travel)
+        .field("maxSuspensionForce", &BusDrive::max_suspension_force)
+        .field("tyreGrip", &BusDrive::tyre_grip)
+        .field("rollingResistance", &BusDrive::rolling_resistance)
+        .field("dragArea", &BusDrive::drag_area)
+        .field("comHeight", &BusDrive::com_height)
+        .field("torqueCurve", &BusDrive::torque_curve)
+        .field("idleRpm", &BusDrive::idle_rpm)
+        .field("stallRpm", &BusDrive::stall_rpm)
+        .field("maxRpm", &BusDrive::max_rpm)
+        .field("engineBrake", &BusDrive::engine_brake)
+        .field("gearRatios", &BusDrive::gear_ratios)
+        .field("reverseRatio", &BusDrive::reverse_ratio)
+        .field("finalDrive", &BusDrive::final_drive)
+        .field("drivelineEfficiency", &BusDrive::driveline_efficiency)
+        .field("shiftUpRpm", &BusDrive::shift_up_rpm)
+        .field("shiftDownRpm", &BusDrive::shift_down_rpm)
+        .field("shiftTime", &BusDrive::shift_time)
+        .field("brakeTorque", &BusDrive::brake_torque)
+        .field("handbrakeTorque", &BusDrive::handbrake_torque)
+        .field("abs", &BusDrive::abs)
+        .field("topSpeed", &BusDrive::top_speed_kmh)
+        .field("reverseTopSpeed", &BusDrive::reverse_top_speed_kmh)
+        .field("steerLock", &BusDrive::steer_lock_deg)
+        .field("minSteerLock", &BusDrive::min_steer_lock_deg)
+        .field("steerLateralAccel", &BusDrive::steer_lateral_accel)
+        .field("driverlessBrake", &BusDrive::driverless_brake)
+        .field("reverseHoldTime", &BusDrive::reverse_hold_time)
+        .field("WheelObjects", &BusDrive::WheelObjects)
+        .property("speedKmh", [](const BusDrive& b) { return double(b.speed_kmh()); })
+        .property("gear", [](const BusDrive& b) { return b.gear(); })
+        .property("gearName", [](const BusDrive& b) { return b.gear_name(); })
+        .property("rpm", [](const BusDrive& b) { return double(b.rpm()); })
+        .property("reversing", [](const BusDrive& b) { return b.reversing(); })
+        .property("steerAngle", [](const BusDrive& b) { return double(b.steer_angle_deg()); })
+        .property("wheelsOnGround", [](const BusDrive& b) { return b.wheels_on_ground(); })
+        .property("wheelsHeld", [](const BusDrive& b) { return b.wheels_held(); });
+  }
+
+  // Optional wheel meshes, one per entry of `wheels`, children of the bus: BusDrive moves them
+  // with the suspension, turns them with the steering and spins them as they roll.
+  std::vector<ObjectRef> WheelObjects;
+
+  void created() override;
+  void update() override;
+
+  // The model driving this bus, or null (no Body or VehicleController beside it).
+  BusModel* model() const;
+  float speed_kmh() const;
+  int gear() const;
+  std::string gear_name() const;  // "R", "N", "1", "2", ...
+  float rpm() const;
+  bool reversing() const;
+  float steer_angle_deg() const;
+  int wheels_on_ground() const;
+  int wheels_held() const;  // braked wheels standing fast on their spot
+
+ private:
+  void place_wheel_meshes();
+};
+
+}  // namespace bl::vehicle

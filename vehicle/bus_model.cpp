@@ -1,0 +1,125 @@
+#include "vehicle/bus_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/runtime/scene_object.h"
+#include "vehicle/raycast_chassis.h"
+#include "vehicle/steering_geometry.h"
+
+namespace bl::vehicle {
+namespace {
+constexpr float kAtRest = 0.3f;          // m/s: the bus counts as standing
+constexpr float kShiftableSpeed = 1.0f;  // m/s: the reverse control acts below this
+constexpr float kPedalDown = 0.5f, kPedalUp = 0.1f;
+constexpr float kDriving = 0.02f;        // drive pedal beyond this: the driven wheels are not held
+const std::vector<WheelState> kNoWheels;
+}  // namespace
+
+// The drivetrain seen from the wheels.
+class ChassisDrive : public DriveSource {
+ public:
+  explicit ChassisDrive(const Drivetrain& d) : drivetrain_(d) {}
+  WheelDrive drive(float wheel_speed) const override { return drivetrain_.drive(wheel_speed); }
+
+ private:
+  const Drivetrain& drivetrain_;
+};
+
+BusModel::BusModel(physics::World& world, Handle<physics::Body> body, BusTuning tuning)
+    : world_(world),
+      body_(body),
+      tuning_(std::move(tuning)),
+      drivetrain_(tuning_),
+      drive_source_(std::make_unique<ChassisDrive>(drivetrain_)) {
+  bind();
+}
+
+BusModel::~BusModel() = default;
+
+// The Body makes a new Bullet body each time its object is activated; follow it.
+void BusModel::bind() {
+  physics::Body* body = body_.get();
+  physics::BodyId id = body ? body->id() : physics::BodyId{};
+  if (chassis_ && chassis_->chassis().value == id.value) return;
+  chassis_.reset();
+  if (id) chassis_ = std::make_unique<RaycastChassis>(world_, id, body->center, tuning_, *drive_source_);
+}
+
+const std::vector<WheelState>& BusModel::wheels() const { return chassis_ ? chassis_->wheels() : kNoWheels; }
+int BusModel::wheels_on_ground() const { return chassis_ ? chassis_->wheels_on_ground() : 0; }
+
+void BusModel::step(float dt, const VehicleInputs& in) {
+  bind();
+  physics::Body* body = body_.get();
+  if (!body || !chassis_) return;
+  chassis_->begin_step();
+  speed_ = glm::dot(body->velocity(), body->object().forward());
+  const bool at_rest = std::abs(speed_) < kAtRest;
+  choose_direction(dt, in, at_rest);
+
+  const bool reverse = drivetrain_.selector() == Selector::reverse;
+  // The pedal pointing the way the bus is to go drives it; the other one brakes.
+  float drive_pedal = reverse ? (in.engine_on ? in.brake : 0.0f) : in.throttle;
+  float brake_pedal = reverse ? in.throttle : in.brake;
+  const float top = (reverse ? tuning_.reverse_top_speed_kmh : tuning_.top_speed_kmh) / 3.6f;
+  const float onward = reverse ? -speed_ : speed_;
+  // The governor eases off over the last few km/h instead of cutting the fuel at the limit.
+  drive_pedal *= std::clamp((top - onward) / (0.015f * top + 0.2f), 0.0f, 1.0f);
+  if (!in.driver) brake_pedal = std::max(brake_pedal, tuning_.driverless_brake);
+  // Standing with nobody to drive it (control taken away, or the engine off): it parks itself,
+  // service brakes and parking brake, so a parked bus never creeps or rolls away.
+  const bool park = at_rest && (!in.driver || !in.engine_on);
+  if (park) brake_pedal = 1.0f;
+  command_wheels(in, drive_pedal, brake_pedal, park);
+
+  const float wheel_speed = chassis_->wheels_on_ground() > 0 ? chassis_->driven_wheel_speed() : speed_;
+  drivetrain_.update(dt, wheel_speed, drive_pedal, in.engine_on);
+}
+
+// Reverse is chosen by the reverse control, or by pressing the brake afresh at rest and holding
+// it (forward again: the accelerator, likewise); an automatic without its engine stays in drive.
+void BusModel::choose_direction(float dt, const VehicleInputs& in, bool at_rest) {
+  const bool reverse = drivetrain_.selector() == Selector::reverse;
+  const bool requested = std::exchange(reverse_requested_, false);
+  if (!in.engine_on) {
+    drivetrain_.set_selector(Selector::drive);
+    fresh_press_ = false;
+    press_held_ = 0.0f;
+    return;
+  }
+  bool swap = requested && in.driver && std::abs(speed_) < kShiftableSpeed;
+  const float other = reverse ? in.throttle : in.brake;
+  if (!at_rest || !in.driver) {
+    fresh_press_ = false;
+    press_held_ = 0.0f;
+  } else if (other < kPedalUp) {
+    fresh_press_ = true;
+    press_held_ = 0.0f;
+  } else if (fresh_press_ && other > kPedalDown) {
+    press_held_ += dt;
+    if (press_held_ >= tuning_.reverse_hold_time) swap = true;
+  }
+  if (!swap) return;
+  drivetrain_.set_selector(reverse ? Selector::drive : Selector::reverse);
+  fresh_press_ = false;  // the held pedal now drives; it must be let go before it swaps again
+  press_held_ = 0.0f;
+}
+
+void BusModel::command_wheels(const VehicleInputs& in, float drive_pedal, float brake_pedal, bool park) {
+  steer_deg_ = std::clamp(in.steer, -1.0f, 1.0f) * steer_lock_deg(tuning_, speed_ * 3.6f);
+  ackermann_angles(tuning_.wheels, steer_deg_ * 3.14159265f / 180.0f, steer_angles_);
+  const float service = brake_pedal * tuning_.brake_torque / tuning_.wheel_radius;
+  const float parking = tuning_.handbrake_torque / tuning_.wheel_radius;
+  std::vector<WheelCommand>& commands = chassis_->commands();
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const WheelSpec& spec = tuning_.wheels[i];
+    WheelCommand& c = commands[i];
+    c.steer = steer_angles_[i];
+    c.brake_force = service + ((in.handbrake || park) && spec.handbrake ? parking : 0.0f);
+    c.hold = c.brake_force > 0.0f && !(spec.driven && drive_pedal > kDriving);
+  }
+}
+
+}  // namespace bl::vehicle

@@ -1,0 +1,59 @@
+#pragma once
+// The bus's driving model behind its VehicleController: pedals, reverse selection, parking and
+// steering once a physics step, the wheels on Bullet every substep (RaycastChassis).
+#include <memory>
+#include <vector>
+
+#include "platform/physics/components.h"
+#include "platform/runtime/handle.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "vehicle/bus_tuning.h"
+#include "vehicle/drivetrain.h"
+
+namespace bl::vehicle {
+
+class RaycastChassis;
+struct WheelState;
+class ChassisDrive;
+
+class BusModel final : public VehicleModel {
+ public:
+  // Drives the bus whose chassis is `body`; the tuning is taken as checked().
+  BusModel(physics::World& world, Handle<physics::Body> body, BusTuning tuning);
+  ~BusModel() override;
+
+  void step(float dt, const VehicleInputs& in) override;
+  float speed_kmh() const override { return speed_ * 3.6f; }
+  int gear() const override { return drivetrain_.gear(); }
+  float rpm() const override { return drivetrain_.rpm(); }
+  void toggle_reverse() override { reverse_requested_ = true; }
+
+  Selector selector() const { return drivetrain_.selector(); }
+  bool reversing() const { return drivetrain_.selector() == Selector::reverse && drivetrain_.gear() != 0; }
+  // The centre road-wheel angle now (degrees, positive right).
+  float steer_angle_deg() const { return steer_deg_; }
+  const BusTuning& tuning() const { return tuning_; }
+  // Each wheel as it was after the last substep; empty before the bus first moved.
+  const std::vector<WheelState>& wheels() const;
+  int wheels_on_ground() const;
+
+ private:
+  void bind();
+  void choose_direction(float dt, const VehicleInputs& in, bool at_rest);
+  void command_wheels(const VehicleInputs& in, float drive_pedal, float brake_pedal, bool park);
+
+  physics::World& world_;
+  Handle<physics::Body> body_;
+  BusTuning tuning_;
+  Drivetrain drivetrain_;
+  std::unique_ptr<ChassisDrive> drive_source_;
+  std::unique_ptr<RaycastChassis> chassis_;
+  std::vector<float> steer_angles_;
+  float speed_ = 0.0f;      // m/s along the heading
+  float steer_deg_ = 0.0f;
+  bool reverse_requested_ = false;
+  bool fresh_press_ = false;  // the pedal pointing the other way was let go while at rest
+  float press_held_ = 0.0f;
+};
+
+}  // namespace bl::vehicle

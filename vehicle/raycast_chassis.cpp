@@ -1,0 +1,360 @@
+#include "vehicle/raycast_chassis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/bullet_convert.h"
+
+namespace bl::vehicle {
+namespace {
+
+constexpr int kTyrePasses = 4;            // Gauss-Seidel passes over the tyres; 4 settle a 6-wheeler
+constexpr btScalar kMinFacing = 0.35;     // a hit steeper than about 70 degrees is a wall, not road
+constexpr btScalar kBumpStopFactor = 20;  // how much stiffer than the spring the rubber stop is
+constexpr btScalar kAnchorSpeed = 0.05;   // m/s at the tyre below which a held wheel sticks
+constexpr btScalar kAnchorGain = 0.1;     // share of an anchored tyre's drift taken back each substep
+constexpr btScalar kAnchorBreak = 0.25;   // m of drift: the wheel was dragged off its spot
+constexpr btScalar kAbsShare = 0.85;      // of the grip that ABS and traction control let the wheel use along
+constexpr btScalar kAirDensity = 1.2;     // kg/m^3
+constexpr btScalar kHoldLearning = 0.25;  // share of the tyres' holding impulse taken over as force each substep
+
+// The wheel's ray: everything solid but the bus itself. Bullet's own group test already leaves
+// out trigger volumes, so a bus never rides on a bus stop's box.
+//
+// Boxes are hit exactly here instead of by Bullet: its ray test against a box is an iterative
+// convex cast whose error grows with the box, about 0.2 m on a 2 km road slab, which would
+// shake every spring. Other shapes (meshes, spheres) go through Bullet as usual.
+struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+  WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+      : ClosestRayResultCallback(from, to), self(self) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == self || !ClosestRayResultCallback::needsCollision(proxy)) return false;
+    if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    hit_box(*object);
+    return false;
+  }
+
+  // The slab test in the box's own frame.
+  void hit_box(const btCollisionObject& object) const {
+    const auto& box = static_cast<const btBoxShape&>(*object.getCollisionShape());
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 origin = pose.invXform(m_rayFromWorld);
+    const btVector3 dir = pose.getBasis().transpose() * (m_rayToWorld - m_rayFromWorld);
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int a = 0; a < 3; ++a) {
+      if (std::abs(dir[a]) < SIMD_EPSILON) {
+        if (std::abs(origin[a]) > half[a]) return;  // parallel to this slab and outside it
+        continue;
+      }
+      btScalar t0 = (-half[a] - origin[a]) / dir[a], t1 = (half[a] - origin[a]) / dir[a];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) enter = t0, axis = a;
+      leave = std::min(leave, t1);
+    }
+    if (enter > leave || leave < 0 || enter > 1) return;
+    btScalar fraction = std::max<btScalar>(enter, 0);
+    if (fraction >= box_fraction) return;
+    btVector3 normal(0, 0, 0);
+    if (enter < 0 || axis < 0) {
+      normal = -dir.normalized();  // starting inside: the box pushes straight back along the ray
+    } else {
+      normal[axis] = dir[axis] > 0 ? -1 : 1;
+    }
+    box_fraction = fraction;
+    box_object = &object;
+    box_normal = pose.getBasis() * normal;
+  }
+
+  // Bullet's closest hit, or the exact box hit when that is nearer.
+  void merge_box_hit() {
+    if (!box_object || box_fraction >= m_closestHitFraction) return;
+    m_closestHitFraction = box_fraction;
+    m_collisionObject = box_object;
+    m_hitNormalWorld = box_normal;
+    m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, box_fraction);
+  }
+
+  const btCollisionObject* self;
+  mutable btScalar box_fraction = 1;
+  mutable const btCollisionObject* box_object = nullptr;
+  mutable btVector3 box_normal{0, 1, 0};
+};
+
+// Ground that can move under the wheel (a ferry, a traffic car); fixed ground is null.
+btRigidBody* moving_ground(const btCollisionObject* hit) {
+  auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(hit));
+  if (!body || (body->isStaticObject() && !body->isKinematicObject())) return nullptr;
+  return body;
+}
+
+bool pushable(const btRigidBody* b) { return b && b->getInvMass() > 0; }
+
+btScalar effective_mass(const btRigidBody& body, const btRigidBody* ground, const btVector3& at, const btVector3& dir) {
+  btScalar denominator = body.computeImpulseDenominator(at, dir);
+  if (pushable(ground)) denominator += ground->computeImpulseDenominator(at, dir);
+  return denominator > SIMD_EPSILON ? 1 / denominator : 0;
+}
+
+}  // namespace
+
+RaycastChassis::RaycastChassis(physics::World& world, physics::BodyId chassis, glm::vec3 center,
+                               const BusTuning& tuning, const DriveSource& drive)
+    : world_(world), chassis_(chassis), t_(tuning), drive_(drive) {
+  const size_t n = t_.wheels.size();
+  for (const WheelSpec& w : t_.wheels) mount_.push_back(physics::to_bt(w.position - center));
+  commands_.resize(n);
+  state_.resize(n);
+  contacts_.resize(n);
+  anchor_.resize(n);
+  anchor_ground_.resize(n, nullptr);
+  static_cast<btDiscreteDynamicsWorld*>(world_.native_world())->addAction(this);
+}
+
+RaycastChassis::~RaycastChassis() { static_cast<btDiscreteDynamicsWorld*>(world_.native_world())->removeAction(this); }
+
+btRigidBody* RaycastChassis::body() const { return static_cast<btRigidBody*>(world_.native_body(chassis_)); }
+
+int RaycastChassis::wheels_on_ground() const {
+  return int(std::count_if(state_.begin(), state_.end(), [](const WheelState& w) { return w.contact; }));
+}
+
+btVector3 RaycastChassis::contact_velocity(const btRigidBody& body, const Contact& c, const btVector3& at) const {
+  btVector3 v = body.getVelocityInLocalPoint(at - body.getCenterOfMassPosition());
+  if (c.ground) v -= c.ground->getVelocityInLocalPoint(at - c.ground->getCenterOfMassPosition());
+  return v;
+}
+
+void RaycastChassis::apply_at_contact(btRigidBody& body, Contact& c, const btVector3& impulse, const btVector3& at) {
+  body.applyImpulse(impulse, at - body.getCenterOfMassPosition());
+  if (pushable(c.ground)) c.ground->applyImpulse(-impulse, at - c.ground->getCenterOfMassPosition());
+}
+
+void RaycastChassis::updateAction(btCollisionWorld* world, btScalar dt) {
+  btRigidBody* chassis = body();
+  // Removed (object inactive) or kinematic (placed by the game): the wheels have nothing to do.
+  if (!chassis || chassis->isStaticOrKinematicObject() || dt <= 0) {
+    for (WheelState& w : state_) w.contact = w.anchored = w.sliding = false, w.load = 0;
+    // Turning kinematic (or leaving the world) cleared Bullet's forces; none of ours is left.
+    spring_force_ = spring_torque_ = hold_force_ = btVector3(0, 0, 0);
+    applied_force_ = applied_torque_ = btVector3(0, 0, 0);
+    return;
+  }
+  cast_and_spring(world, *chassis, dt);
+  prepare_tyres(*chassis, dt);
+  solve_tyres(*chassis, dt);
+  update_anchors(*chassis);
+  hold_parked(*chassis, dt);
+  apply_drag(*chassis, dt);
+  set_forces(*chassis, spring_force_ + hold_force_, spring_torque_);
+}
+
+void RaycastChassis::cast_and_spring(btCollisionWorld* world, btRigidBody& body, btScalar dt) {
+  const btTransform& pose = body.getCenterOfMassTransform();
+  btVector3 force_sum(0, 0, 0), torque_sum(0, 0, 0);
+  const btVector3 up = pose.getBasis().getColumn(1);
+  const btScalar radius = t_.wheel_radius, travel = t_.suspension_travel;
+  const btScalar reach = travel + 2 * radius;  // from the tyre's top at the bump stop to its bottom at full droop
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    Contact& c = contacts_[i];
+    WheelState& w = state_[i];
+    c = Contact{};
+    const btVector3 from = pose * mount_[i] + up * (travel + radius);
+    const btVector3 to = from - up * reach;
+    WheelRay ray(from, to, &body);
+    world->rayTest(from, to, ray);
+    ray.merge_box_hit();
+    const btVector3 normal = ray.hasHit() ? ray.m_hitNormalWorld.normalized() : up;
+    const btScalar facing = normal.dot(up);
+    if (!ray.hasHit() || facing < kMinFacing) {
+      w.contact = false;
+      w.load = 0;
+      w.compression = 0;
+      anchor_ground_[i] = nullptr;
+      continue;
+    }
+    c.active = true;
+    c.point = ray.m_hitPointWorld;
+    c.normal = normal;
+    c.ground = moving_ground(ray.m_collisionObject);
+    if (anchor_ground_[i] != ray.m_collisionObject) w.anchored = false;
+    anchor_ground_[i] = ray.m_collisionObject;
+
+    const btScalar compression = reach * (1 - ray.m_closestHitFraction);
+    const btScalar closing = -contact_velocity(body, c, c.point).dot(normal) / facing;
+    btScalar force = t_.suspension_stiffness * std::min(compression, travel) + t_.suspension_damping * closing;
+    force = std::clamp<btScalar>(force, 0, t_.max_suspension_force);
+    // Past the bump stop the tyre is pressed into the body: the stop pushes however hard it must.
+    if (compression > travel) force += kBumpStopFactor * t_.suspension_stiffness * (compression - travel);
+    const btVector3 push = normal * force;
+    force_sum += push;
+    torque_sum += (c.point - pose.getOrigin()).cross(push);
+    if (pushable(c.ground)) c.ground->applyImpulse(-push * dt, c.point - c.ground->getCenterOfMassPosition());
+    c.load = force;
+    w.contact = true;
+    w.compression = float(std::min(compression, travel));
+    w.load = float(force);
+  }
+  spring_force_ = force_sum;
+  spring_torque_ = torque_sum;
+}
+
+// The springs push as forces, not impulses: Bullet integrates them in the next substep together
+// with gravity, so a bus at rest reads as at rest instead of bouncing by g * dt every substep.
+// Bullet keeps forces until its step ends, so only the change is added.
+void RaycastChassis::set_forces(btRigidBody& body, const btVector3& force, const btVector3& torque) {
+  body.applyCentralForce(force - applied_force_);
+  body.applyTorque(torque - applied_torque_);
+  applied_force_ = force;
+  applied_torque_ = torque;
+}
+
+void RaycastChassis::begin_step() {
+  // Bullet cleared every force when its last step ended; the springs still push.
+  applied_force_ = applied_torque_ = btVector3(0, 0, 0);
+  btRigidBody* chassis = body();
+  if (!chassis || chassis->isStaticOrKinematicObject()) return;
+  set_forces(*chassis, spring_force_ + hold_force_, spring_torque_);
+}
+
+// A parked bus on a slope: the held tyres cancel the pull of gravity each substep, but only
+// after Bullet has let it move the bus a little. Learning that holding force and applying it
+// as a force beside gravity leaves the tyres almost nothing to do, so the bus reads as at rest.
+void RaycastChassis::hold_parked(btRigidBody& body, btScalar dt) {
+  const bool any_anchored = std::any_of(state_.begin(), state_.end(), [](const WheelState& w) { return w.anchored; });
+  const bool skid = std::any_of(state_.begin(), state_.end(), [](const WheelState& w) { return w.sliding; });
+  if (!any_anchored || skid || body.getLinearVelocity().length() > kAnchorSpeed) {
+    hold_force_ = btVector3(0, 0, 0);
+    return;
+  }
+  // Only the push along the road is taken over: learning the tyres' turning moments as well
+  // would feed the body's roll back into itself.
+  hold_force_ += kHoldLearning * tyre_impulse_ / dt;
+}
+
+void RaycastChassis::prepare_tyres(btRigidBody& body, btScalar dt) {
+  const btMatrix3x3& basis = body.getCenterOfMassTransform().getBasis();
+  const btVector3 right = basis.getColumn(0), up = basis.getColumn(1), ahead = basis.getColumn(2);
+  const btVector3 com = body.getCenterOfMassPosition();
+
+  int driven = 0;
+  btScalar driven_sum = 0;
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    Contact& c = contacts_[i];
+    if (!c.active) continue;
+    const btScalar steer = commands_[i].steer;
+    const btVector3 heading = ahead * std::cos(steer) + right * std::sin(steer);
+    btVector3 forward = heading - c.normal * heading.dot(c.normal);
+    forward = forward.length2() > SIMD_EPSILON ? forward.normalized() : ahead;
+    c.forward = forward;
+    c.side = c.normal.cross(forward);
+    // Tyre forces act as if the centre of mass sat com_height above this contact: the figure that
+    // sets how far the bus leans and pitches, whatever its collision box looks like.
+    const btScalar lever = (com - c.point).dot(up);
+    c.apply_at = c.point + up * (lever - t_.com_height);
+    if (t_.wheels[i].driven) {
+      driven_sum += contact_velocity(body, c, c.point).dot(forward);
+      ++driven;
+    }
+  }
+  driven_speed_ = float(driven ? driven_sum / driven : body.getLinearVelocity().dot(ahead));
+  const WheelDrive drive = drive_.drive(driven_speed_);
+
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    Contact& c = contacts_[i];
+    if (!c.active) continue;
+    const bool powered = t_.wheels[i].driven && driven > 0;
+    c.mass_forward = effective_mass(body, c.ground, c.apply_at, c.forward);
+    c.mass_side = effective_mass(body, c.ground, c.apply_at, c.side);
+    c.grip = t_.tyre_grip * c.load * dt;
+    btScalar resist = commands_[i].brake_force + t_.rolling_resistance * c.load;
+    if (powered) {
+      c.drive = drive.force / driven * dt;
+      resist += drive.resist / driven;
+    }
+    c.resist_cap = resist * dt;
+    if (state_[i].anchored) {
+      // Take back part of the drift from the spot each substep, so the wheel stays put for good.
+      const btVector3 spot = c.ground ? c.ground->getWorldTransform() * anchor_[i] : anchor_[i];
+      const btVector3 drift = c.point - spot;
+      if (drift.length() > kAnchorBreak) {
+        state_[i].anchored = false;  // dragged off its spot, or the bus was put somewhere else
+      } else {
+        c.target_forward = -kAnchorGain * drift.dot(c.forward) / dt;
+        c.target_side = -kAnchorGain * drift.dot(c.side) / dt;
+      }
+    }
+  }
+}
+
+// The tyres' impulses solved together: each pass takes every wheel's contact speed as the other
+// wheels have left it, so the sideways hold is shared out instead of applied once per wheel.
+void RaycastChassis::solve_tyres(btRigidBody& body, btScalar dt) {
+  tyre_impulse_ = btVector3(0, 0, 0);
+  for (int pass = 0; pass < kTyrePasses; ++pass) {
+    for (size_t i = 0; i < contacts_.size(); ++i) {
+      Contact& c = contacts_[i];
+      if (!c.active || c.grip <= 0) continue;
+      const btVector3 v = contact_velocity(body, c, c.apply_at);
+      const btScalar along = v.dot(c.forward), across = v.dot(c.side);
+      // Brakes, rolling resistance and engine braking hold the wheel back, up to what they can.
+      const btScalar wanted = c.resist_impulse + (c.target_forward - along) * c.mass_forward;
+      c.resist_impulse = std::clamp(wanted, -c.resist_cap, c.resist_cap);
+      const btScalar along_limit = (t_.abs ? kAbsShare : 1) * c.grip;
+      const btScalar forward = std::clamp(c.drive + c.resist_impulse, -along_limit, along_limit);
+      // The friction circle: what the tyre spends along, it cannot spend across.
+      const btScalar across_limit = std::sqrt(std::max<btScalar>(c.grip * c.grip - forward * forward, 0));
+      const btScalar wanted_side = c.side_impulse + (c.target_side - across) * c.mass_side;
+      const btScalar side = std::clamp(wanted_side, -across_limit, across_limit);
+      c.skidding = forward != c.drive + c.resist_impulse || side != wanted_side;
+      c.held = std::abs(wanted) <= c.resist_cap && !c.skidding;
+      const btVector3 impulse = c.forward * (forward - c.forward_impulse) + c.side * (side - c.side_impulse);
+      apply_at_contact(body, c, impulse, c.apply_at);
+      tyre_impulse_ += impulse;
+      c.forward_impulse = forward;
+      c.side_impulse = side;
+    }
+  }
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    WheelState& w = state_[i];
+    w.steer = commands_[i].steer;
+    w.sliding = contacts_[i].active && contacts_[i].skidding;
+    if (contacts_[i].active) {
+      w.rolling_speed = float(contact_velocity(body, contacts_[i], contacts_[i].point).dot(contacts_[i].forward));
+    } else {
+      w.rolling_speed *= 0.995f;  // a wheel in the air spins down slowly
+    }
+    w.spin = std::fmod(w.spin + w.rolling_speed / t_.wheel_radius * float(dt), 6.2831853f);
+  }
+}
+
+void RaycastChassis::update_anchors(btRigidBody& body) {
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    WheelState& w = state_[i];
+    const Contact& c = contacts_[i];
+    if (!c.active || !commands_[i].hold || !c.held) {
+      w.anchored = false;
+      continue;
+    }
+    if (w.anchored) continue;
+    btVector3 v = contact_velocity(body, c, c.point);
+    v -= c.normal * v.dot(c.normal);
+    if (v.length() < kAnchorSpeed) {
+      w.anchored = true;
+      anchor_[i] = c.ground ? c.ground->getWorldTransform().invXform(c.point) : c.point;
+    }
+  }
+}
+
+void RaycastChassis::apply_drag(btRigidBody& body, btScalar dt) {
+  const btVector3 v = body.getLinearVelocity();
+  const btScalar speed = v.length();
+  if (speed < 0.01f || t_.drag_area <= 0) return;
+  const btScalar impulse = std::min(0.5f * kAirDensity * t_.drag_area * speed * speed * dt, speed / body.getInvMass());
+  body.applyCentralImpulse(-v / speed * impulse);
+}
+
+}  // namespace bl::vehicle

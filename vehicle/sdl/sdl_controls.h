@@ -1,0 +1,129 @@
+#pragma once
+// The windowed game's bridge from SDL to the control mapping: it watches SDL's events (touches,
+// the mouse, game controllers coming and going, the accelerometer) and hands the mapping one
+// RawControls a frame. Header-only and included by the windowed app alone, so the game library
+// and the headless tests never need SDL. The app initialises SDL with
+// SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR (besides video and audio) before making one.
+//
+//   bl::vehicle::SdlControls sdl_controls;                      // after SDL_Init
+//   bl::vehicle::ControlMapper controls(bl::vehicle::load_control_settings(data_dir));
+//   per event:   sdl_controls.handle(event);
+//   per frame:   bl::vehicle::apply_controls(
+//                    controls.update(sdl_controls.snapshot(window), bl::control_scheme(), dt));
+//                runtime.frame(dt);
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+
+#include "vehicle/control_input.h"
+
+namespace bl::vehicle {
+
+class SdlControls {
+ public:
+  SdlControls() {
+    open_first_controller();
+    open_accelerometer();
+  }
+  ~SdlControls() {
+    if (pad_) SDL_GameControllerClose(pad_);
+    if (accel_) SDL_SensorClose(accel_);
+  }
+  SdlControls(const SdlControls&) = delete;
+  SdlControls& operator=(const SdlControls&) = delete;
+
+  // Every event of the frame, before snapshot().
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!pad_) open_controller(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (pad_ && e.cdevice.which == pad_id_) {
+          SDL_GameControllerClose(pad_);
+          pad_ = nullptr;
+          open_first_controller();  // another one plugged in meanwhile takes over
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+        fingers_[e.tfinger.fingerId] = {e.tfinger.x, e.tfinger.y};
+        break;
+      case SDL_FINGERUP:
+        fingers_.erase(e.tfinger.fingerId);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as fingers already; SDL's mouse copies of them must not count twice.
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          mouse_down_ = e.type == SDL_MOUSEBUTTONDOWN;
+        break;
+      case SDL_SENSORUPDATE:
+        if (accel_ && e.sensor.which == SDL_SensorGetInstanceID(accel_))
+          accel_value_ = glm::vec3(e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The devices' state now.
+  RawControls snapshot(SDL_Window* window) const {
+    RawControls r;
+    int keys = 0;
+    const Uint8* state = SDL_GetKeyboardState(&keys);
+    for (int sc = 0; sc < keys; ++sc)
+      if (state[sc]) r.keys.insert(SDL_GetKeyName(SDL_GetKeyFromScancode(SDL_Scancode(sc))));
+    int w = 1, h = 1;
+    if (window) SDL_GetWindowSize(window, &w, &h);
+    r.aspect = h > 0 ? float(w) / float(h) : 1.0f;
+    for (const auto& [id, at] : fingers_) r.touches.push_back({int64_t(id), at});
+    if (mouse_down_) {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      r.touches.push_back({kMouseTouch, {float(x) / float(std::max(w, 1)), float(y) / float(std::max(h, 1))}});
+    }
+    r.accelerometer = accel_value_;
+    if (pad_) {
+      r.gamepad.connected = true;
+      for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+        const auto axis = SDL_GameControllerAxis(a);
+        if (const char* name = SDL_GameControllerGetStringForAxis(axis))
+          r.gamepad.axes[name] = float(SDL_GameControllerGetAxis(pad_, axis)) / 32767.0f;
+      }
+      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+        const auto button = SDL_GameControllerButton(b);
+        const char* name = SDL_GameControllerGetStringForButton(button);
+        if (name && SDL_GameControllerGetButton(pad_, button)) r.gamepad.buttons.insert(name);
+      }
+    }
+    return r;
+  }
+
+ private:
+  static constexpr int64_t kMouseTouch = -1;  // finger ids are SDL's, never negative
+
+  void open_controller(int device_index) {
+    if (!SDL_IsGameController(device_index)) return;
+    pad_ = SDL_GameControllerOpen(device_index);
+    pad_id_ = pad_ ? SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) : -1;
+  }
+  void open_first_controller() {
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) open_controller(i);
+  }
+  // The first accelerometer, if the device has one (phones do; desktops mostly do not).
+  void open_accelerometer() {
+    for (int i = 0; i < SDL_NumSensors() && !accel_; ++i)
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accel_ = SDL_SensorOpen(i);
+  }
+
+  SDL_GameController* pad_ = nullptr;
+  SDL_JoystickID pad_id_ = -1;
+  SDL_Sensor* accel_ = nullptr;
+  std::map<SDL_FingerID, glm::vec2> fingers_;
+  bool mouse_down_ = false;
+  std::optional<glm::vec3> accel_value_;
+};
+
+}  // namespace bl::vehicle

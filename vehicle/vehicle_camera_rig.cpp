@@ -1,0 +1,84 @@
+#include "vehicle/vehicle_camera_rig.h"
+
+#include <cmath>
+
+#include "platform/runtime/field_types.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/scene_object.h"
+#include "platform/vehicle/vehicle_camera.h"
+#include "platform/vehicle/vehicle_controller.h"
+
+namespace bl::vehicle {
+
+BL_REGISTER(VehicleCameraRig)
+
+namespace {
+constexpr int kMaxRecasts = 4;  // the bus's own box may sit on the line more than once
+constexpr float kStepPast = 0.02f;
+
+SceneObject* followed(const VehicleCamera& cam) {
+  if (SceneObject* t = cam.target.get()) return t;
+  VehicleController* bus = VehicleController::in_play();
+  return bus ? &bus->object() : nullptr;
+}
+}  // namespace
+
+const CameraView& VehicleCameraRig::view_for(int mode) const {
+  switch (mode) {
+    case VehicleCamera::cockpit: return cockpit;
+    case VehicleCamera::high_rear: return highRear;
+    default: return chase;
+  }
+}
+
+// The nearest obstacle on the line that is not the bus itself.
+std::optional<float> VehicleCameraRig::obstacle_distance(glm::vec3 from, glm::vec3 to, uint64_t bus) const {
+  const float length = glm::length(to - from);
+  if (length < 1e-4f) return std::nullopt;
+  const glm::vec3 dir = (to - from) / length;
+  float travelled = 0.0f;
+  for (int i = 0; i < kMaxRecasts && travelled < length; ++i) {
+    auto hit = rt().physics().line_cast(from + dir * travelled, to, uint32_t(obstacleMask));
+    if (!hit) return std::nullopt;
+    if (hit->body_user != bus) return travelled + hit->distance;
+    travelled += hit->distance + kStepPast;
+  }
+  return std::nullopt;
+}
+
+void VehicleCameraRig::place(bool cut) {
+  auto* cam = object().get_component<VehicleCamera>();
+  SceneObject* bus = cam ? followed(*cam) : nullptr;
+  if (!bus) return;
+  const CameraView& view = view_for(cam->mode);
+  const CameraPose wanted = desired_pose(view, bus->position(), bus->rotation());
+  // A new mode or a new bus is a cut, not a swoop across the level.
+  cut = cut || cam->mode != last_mode_ || ObjectRef(bus) != last_target_;
+  pose_ = cut ? wanted : follow(pose_, wanted, view.follow, rt().delta_time());
+  last_mode_ = cam->mode;
+  last_target_ = ObjectRef(bus);
+
+  glm::vec3 eye = pose_.position;
+  blocked_ = false;
+  if (view.collide) {
+    // From above the bus towards the camera: whatever the line meets stands between the two.
+    // The camera jumps in front of an obstacle at once (it must never show its inside) and
+    // eases back out once the way is clear.
+    const auto hit = obstacle_distance(pose_.pivot, eye, bus->id().packed());
+    blocked_ = hit.has_value();
+    const float free = glm::length(eye - pose_.pivot);
+    const float allowed = glm::length(pulled_in(pose_.pivot, eye, hit, clearance) - pose_.pivot);
+    const float rate = view.follow > 0.0f ? view.follow : 5.0f;
+    reach_ = cut || allowed < reach_ ? allowed : reach_ + (allowed - reach_) * (1.0f - std::exp(-rate * rt().delta_time()));
+    if (free > 1e-4f) eye = pose_.pivot + (eye - pose_.pivot) * (std::min(reach_, free) / free);
+  } else {
+    reach_ = 1e9f;
+  }
+  object().set_position(eye);
+  object().set_rotation(look_rotation(eye, pose_.look_at));
+}
+
+void VehicleCameraRig::late_update() { place(false); }
+void VehicleCameraRig::snap() { place(true); }
+
+}  // namespace bl::vehicle

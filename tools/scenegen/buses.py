@@ -2,14 +2,30 @@
 import palette as P
 
 # name: the ownership key; price in coins; look and handling figures for the driving model.
+# Handling: engine torque curve (rpm, N m), gears, brakes and top speed differ per bus, so the
+# garage's buses drive differently (a nimble minibus, a heavy coach, ...).
 BUSES = [
-    {"name": "CityHopper", "price": 0, "length": 10.5, "color": (0.95, 0.75, 0.1, 1), "mass": 10500},
-    {"name": "MetroLiner", "price": 3000, "length": 12.0, "color": (0.15, 0.45, 0.85, 1), "mass": 12000},
-    {"name": "Minibus", "price": 6000, "length": 7.5, "color": (0.9, 0.9, 0.92, 1), "mass": 5500},
-    {"name": "RedRover", "price": 10000, "length": 11.0, "color": (0.8, 0.12, 0.12, 1), "mass": 11500},
-    {"name": "Coach", "price": 15000, "length": 13.0, "color": (0.2, 0.6, 0.35, 1), "mass": 14500},
-    {"name": "Articulated", "price": 25000, "length": 14.0, "color": (0.55, 0.3, 0.7, 1), "mass": 16500},
+    {"name": "CityHopper", "price": 0, "length": 10.5, "color": (0.95, 0.75, 0.1, 1), "mass": 10500,
+     "torque": [[600, 650], [1100, 950], [1600, 950], [2300, 700]], "gears": [3.0, 1.75, 1.3, 1.0, 0.75],
+     "final": 4.9, "brake": 8000, "top": 75, "lock": 40, "grip": 0.9},
+    {"name": "MetroLiner", "price": 3000, "length": 12.0, "color": (0.15, 0.45, 0.85, 1), "mass": 12000,
+     "torque": [[600, 700], [1100, 1000], [1600, 1000], [2300, 750]], "gears": [3.0, 1.75, 1.3, 1.0, 0.75],
+     "final": 4.9, "brake": 9000, "top": 80, "lock": 40, "grip": 0.9},
+    {"name": "Minibus", "price": 6000, "length": 7.5, "color": (0.9, 0.9, 0.92, 1), "mass": 5000,
+     "torque": [[750, 300], [1500, 460], [2800, 460], [3800, 340]], "gears": [3.9, 2.2, 1.5, 1.0, 0.8],
+     "final": 4.1, "brake": 3200, "top": 100, "lock": 42, "grip": 0.95},
+    {"name": "RedRover", "price": 10000, "length": 11.0, "color": (0.8, 0.12, 0.12, 1), "mass": 11500,
+     "torque": [[600, 850], [1100, 1250], [1600, 1250], [2300, 900]], "gears": [3.2, 1.9, 1.35, 1.0, 0.78],
+     "final": 4.6, "brake": 9500, "top": 85, "lock": 40, "grip": 0.92},
+    {"name": "Coach", "price": 15000, "length": 13.0, "color": (0.2, 0.6, 0.35, 1), "mass": 15000,
+     "torque": [[600, 1100], [1000, 2000], [1500, 2000], [2200, 1400]], "gears": [3.4, 2.0, 1.35, 1.0, 0.8, 0.65],
+     "final": 3.4, "brake": 11000, "top": 100, "lock": 38, "grip": 0.9},
+    {"name": "Articulated", "price": 25000, "length": 14.0, "color": (0.55, 0.3, 0.7, 1), "mass": 17000,
+     "torque": [[600, 1300], [1000, 2300], [1500, 2300], [2200, 1600]], "gears": [3.4, 2.0, 1.35, 1.0, 0.8, 0.65],
+     "final": 3.6, "brake": 12500, "top": 95, "lock": 38, "grip": 0.9},
 ]
+HEIGHT = 2.9     # body height; the body's bottom sits 0.3 m above the road
+WHEEL_R = 0.5
 PAINTS = 9
 # The painted body's material, shared by the garage model and the driving scenes' bus, so the
 # paint picked in the garage is the paint the bus drives with.
@@ -20,36 +36,85 @@ def paint_material(bus, paint):
     return f"Bus{bus}_Paint{paint}"
 
 
-def add_look(obj, i):
-    """The visible bus: painted body, window band, lamps and wheels (also the garage's models)."""
+def wheel_spots(i):
+    """Wheel centres in the bus's frame (origin on the road under the bus's middle)."""
+    L = BUSES[i]["length"]
+    front, rear = L / 2 - 2.0, -L / 2 + 2.6
+    spots = [(-1.05, WHEEL_R - 0.05, front, "steered"), (1.05, WHEEL_R - 0.05, front, "steered"),
+             (-1.0, WHEEL_R - 0.05, rear, "driven"), (1.0, WHEEL_R - 0.05, rear, "driven")]
+    if L >= 13:
+        spots += [(-1.05, WHEEL_R - 0.05, rear - 1.4, None), (1.05, WHEEL_R - 0.05, rear - 1.4, None)]
+    return spots
+
+
+def add_look(obj, i, wheels=True):
+    """The visible bus: painted body, window band, lamps and, for the garage, wheels."""
     b = BUSES[i]
     L = b["length"]
-    body = obj.child("Body", pos=(0, 1.0, 0))
-    body.mesh("box", size=(2.5, 2.6, L), color=(1, 1, 1, 1), material=PAINT_MATERIAL.format(b=i))
+    body = obj.child("Body", pos=(0, 0.3 + HEIGHT / 2, 0))
+    body.mesh("box", size=(2.5, HEIGHT, L), color=(1, 1, 1, 1), material=PAINT_MATERIAL.format(b=i))
     body.child("Windows", pos=(0, 0.45, 0)).mesh("box", size=(2.54, 0.9, L - 1.5), color=(0.25, 0.35, 0.45, 1),
                                                  material="Bus_Windows")
     body.child("Windscreen", pos=(0, 0.3, L / 2 + 0.01)).mesh("box", size=(2.2, 1.3, 0.05), material="Glass")
     for side in (-1, 1):
-        body.child(f"Headlight{side}", pos=(side * 0.9, -0.8, L / 2 + 0.02)).mesh(
+        body.child(f"Headlight{side}", pos=(side * 0.9, -1.0, L / 2 + 0.02)).mesh(
             "box", size=(0.4, 0.25, 0.05), material="Headlight", shadows=False)
-        body.child(f"TailLight{side}", pos=(side * 0.9, -0.8, -L / 2 - 0.02)).mesh(
+        body.child(f"TailLight{side}", pos=(side * 0.9, -1.0, -L / 2 - 0.02)).mesh(
             "box", size=(0.35, 0.25, 0.05), material="Tail_Light", shadows=False)
-        for k, z in enumerate((-L / 2 + 2.2, L / 2 - 2.2)):
-            body.child(f"Wheel{k}{'L' if side < 0 else 'R'}", pos=(side * 1.15, -1.1, z), rot=(0, 0, 90)).mesh(
-                "cylinder", size=(1.0, 0.35, 1.0), material="Tyre")
+    if wheels:
+        for k, (x, y, z, _) in enumerate(wheel_spots(i)):
+            obj.child(f"Wheel{k}", pos=(x, y, z), rot=(0, 0, 90)).mesh("cylinder", size=(2 * WHEEL_R, 0.35, 2 * WHEEL_R),
+                                                                      material="Tyre")
     return body
+
+
+def add_drive(bus, i, prefix):
+    """The driving model: wheels (their meshes turn and spin), engine, gearbox, brakes, steering."""
+    b = BUSES[i]
+    wheels, meshes = [], []
+    for k, (x, y, z, role) in enumerate(wheel_spots(i)):
+        w = {"position": [x, y, z]}
+        if role == "steered":
+            w["steered"] = True
+        elif role == "driven":
+            w["driven"] = True
+            w["handbrake"] = True
+        wheels.append(w)
+        mesh = bus.child(f"Wheel{k}", oid=f"{prefix}bus{i}_w{k}", pos=(x, y, z))
+        mesh.child("Tyre", rot=(0, 0, 90)).mesh("cylinder", size=(2 * WHEEL_R, 0.35, 2 * WHEEL_R), material="Tyre")
+        meshes.append(mesh.id)
+    m = b["mass"]
+    bus.comp("BusDrive", wheels=wheels, WheelObjects=meshes, wheelRadius=WHEEL_R,
+             suspensionStiffness=round(18 * m), suspensionDamping=round(1.8 * m), suspensionTravel=0.25,
+             maxSuspensionForce=round(21 * m), tyreGrip=b["grip"], rollingResistance=0.01, dragArea=6.0,
+             comHeight=0.9, torqueCurve=b["torque"], idleRpm=b["torque"][0][0], stallRpm=b["torque"][1][0] + 200,
+             maxRpm=b["torque"][-1][0], engineBrake=round(0.045 * m), gearRatios=b["gears"], reverseRatio=4.0,
+             finalDrive=b["final"], drivelineEfficiency=0.9, shiftUpRpm=round(0.83 * b["torque"][-1][0]),
+             shiftDownRpm=round(1.6 * b["torque"][0][0]), shiftTime=0.4, brakeTorque=b["brake"],
+             handbrakeTorque=round(3.3 * b["brake"]), abs=True, topSpeed=b["top"], reverseTopSpeed=12,
+             steerLock=b["lock"], minSteerLock=2.5, steerLateralAccel=4.0, driverlessBrake=0.2, reverseHoldTime=0.4)
+    L = b["length"]
+    left = bus.child("IndicatorLeft", oid=f"{prefix}bus{i}_ind_l", active=False, pos=(-1.25, 0.9, L / 2))
+    left.mesh("box", size=(0.15, 0.15, 0.1), material="Tail_Light", shadows=False)
+    right = bus.child("IndicatorRight", oid=f"{prefix}bus{i}_ind_r", active=False, pos=(1.25, 0.9, L / 2))
+    right.mesh("box", size=(0.15, 0.15, 0.1), material="Tail_Light", shadows=False)
+    horn = bus.child("Horn", oid=f"{prefix}bus{i}_horn")
+    horn.comp("AudioSource", clip="horn")
+    engine = bus.child("EngineSound", oid=f"{prefix}bus{i}_engine")
+    engine.comp("AudioSource", clip="engine", loop=True, volume=0.5)
+    bus.comp("BusSignals", LeftLamps=[left.id], RightLamps=[right.id], EngineSound=engine.id, HornSound=horn.id)
 
 
 def build_bus(scene, parent, i, prefix, hooks):
     """One bus: chassis body, vehicle controller, look, doors, cameras, seats and its boarding volume."""
     b = BUSES[i]
     L = b["length"]
-    bus = scene.add(f"Bus_{b['name']}", oid=f"{prefix}bus{i}", active=False, tag="Player", pos=(0, 1, -40 - 6 * i))
-    bus.comp("Body", mass=b["mass"], kinematic=True, size=[2.5, 2.2, L], center=[0, 0.6, 0])
+    bus = scene.add(f"Bus_{b['name']}", oid=f"{prefix}bus{i}", active=False, tag="Player", pos=(0, 0.05, -40 - 6 * i))
+    bus.comp("Body", mass=b["mass"], kinematic=True, size=[2.5, HEIGHT, L], center=[0, 0.3 + HEIGHT / 2, 0])
     bus.comp("VehicleController")
-    hooks.bus_drive(bus, i, b)
-    add_look(bus, i)
-    doors = bus.child("Doors", pos=(1.27, 0.9, L / 2 - 1.6))
+    add_look(bus, i, wheels=False)
+    add_drive(bus, i, prefix)
+    doors = bus.child("Doors", pos=(1.27, 1.35, L / 2 - 1.6))
     opened = doors.child("OpenDoor", oid=f"{prefix}bus{i}_open", active=False, pos=(0.15, 0, 0.5))
     opened.mesh("box", size=(0.1, 2.1, 1.2), color=(0.3, 0.3, 0.35, 1))
     closed = doors.child("CloseDoor", oid=f"{prefix}bus{i}_closed")

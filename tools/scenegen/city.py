@@ -82,24 +82,34 @@ def level_route(desc, level):
     return centre, centre.offset(3.0)  # the bus keeps to the right lane
 
 
+def sign(v):
+    return (v > 0) - (v < 0)
+
+
+def route_junctions(level):
+    """Every junction the route passes, corners and straight-through ones, in order."""
+    route = [tuple(j) for j in level["route"]]
+    out = [route[0]]
+    for a, b in zip(route, route[1:]):
+        step = (sign(b[0] - a[0]), sign(b[1] - a[1]))
+        j = a
+        while j != b:
+            j = (j[0] + step[0], j[1] + step[1])
+            out.append(j)
+    return out
+
+
 def side_streets(desc, level):
     """The streets leaving each junction of the route that the route does not take."""
     n = desc["grid"]["junctions"]
-    route = [tuple(j) for j in level["route"]]
+    route = route_junctions(level)
     out = []
-    for i, j in enumerate(route):
-        taken = set()
-        if i > 0:
-            taken.add(tuple(a - b for a, b in zip(route[i - 1], j)))
-        if i < len(route) - 1:
-            taken.add(tuple(a - b for a, b in zip(route[i + 1], j)))
-        if i == 0 or i == len(route) - 1:
-            continue
+    for i in range(1, len(route) - 1):
+        j = route[i]
+        taken = {(route[i - 1][0] - j[0], route[i - 1][1] - j[1]), (route[i + 1][0] - j[0], route[i + 1][1] - j[1])}
         for d in [(1, 0), (-1, 0), (0, 1), (0, -1)]:
-            if d in taken:
-                continue
             nx, nz = j[0] + d[0], j[1] + d[1]
-            if 0 <= nx < n and 0 <= nz < n:
+            if d not in taken and 0 <= nx < n and 0 <= nz < n:
                 out.append((j, d))
     return out
 
@@ -155,7 +165,7 @@ def build(hooks):
     poses_root = scene.add("Start_Poses", oid="cposes")
     for i, lane in enumerate(lanes):
         p, d = lane.at(8)
-        pose = poses_root.child(f"BusPos{i}", oid=f"cbuspos{i}", pos=(p[0], 0.9, p[2]), rot=(0, g.yaw_of(d), 0))
+        pose = poses_root.child(f"BusPos{i}", oid=f"cbuspos{i}", pos=(p[0], 0.05, p[2]), rot=(0, g.yaw_of(d), 0))
         poses.append(pose.id)
         side = g.right_of(d)
         dp = g.add(p, g.add(g.scale(side, 5.5), g.scale(d, 6)))
@@ -167,7 +177,7 @@ def build(hooks):
     missions = []
     for m, j in enumerate(free["missions"]):
         p = g.grid_point(j, sp)
-        mp = poses_root.child(f"MissionStart{m}", oid=f"cmission{m}", pos=(p[0] + 3, 0.9, p[2] + 12))
+        mp = poses_root.child(f"MissionStart{m}", oid=f"cmission{m}", pos=(p[0] + 3, 0.05, p[2] + 12))
         missions.append(mp.id)
     scene.routes = routes_of(desc, lanes)
     hooks.driving_core(scene, "city", levels, poses, drivers, missions, lanes, desc)

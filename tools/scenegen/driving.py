@@ -49,7 +49,7 @@ class Hooks:
     def bus_interior(self, scene, bus, i, spec, prefix, opened, closed, door_cam, back_cam):
         """The seated driver at the wheel, posed by inverse kinematics from the steering."""
         L = spec["length"]
-        cab = bus.child("Cab", pos=(-0.6, 0, L / 2 - 1.6))
+        cab = bus.child("Cab", pos=(-0.6, 0.9, L / 2 - 1.6))
         wheel = cab.child("SteeringWheel", pos=(0, 1.55, 0.6), rot=(-55, 0, 0))
         wheel.mesh("cylinder", size=(0.45, 0.04, 0.45), material="Tyre")
         ids = {}
@@ -74,16 +74,16 @@ class Hooks:
         bus.comp("BusControler", Drv_Cam="drv_camera", DoorCam=door_cam.id, OPenDoor=opened.id, CloseDoor=closed.id,
                  BackCamera=back_cam.id)
         front = L / 2 - 1.6
-        bus.child("Door", oid=f"{prefix}bus{i}_door", pos=(2.0, -0.85, front))
+        bus.child("Door", oid=f"{prefix}bus{i}_door", pos=(2.0, 0.0, front))
         for k, (x, z) in enumerate([(0.9, front), (0.0, front - 1.2), (0.0, front - 3.0)]):
-            bus.child(f"WP{k}", oid=f"{prefix}bus{i}_wp{k}", pos=(x, -0.55, z))
+            bus.child(f"WP{k}", oid=f"{prefix}bus{i}_wp{k}", pos=(x, 0.35, z))
         for s in range(people.SEATS):
             x = -0.65 if s % 2 == 0 else 0.65
             z = front - 3.4 - 1.1 * (s // 2)
-            bus.child(f"Seat{s}", oid=f"{prefix}bus{i}_seat{s}", pos=(x, -0.45, z))
-        volume = bus.child("DriverVolume", oid=f"{prefix}bus{i}_drivervolume", tag="Driver", pos=(2.2, 0, front))
+            bus.child(f"Seat{s}", oid=f"{prefix}bus{i}_seat{s}", pos=(x, 0.45, z))
+        volume = bus.child("DriverVolume", oid=f"{prefix}bus{i}_drivervolume", tag="Driver", pos=(2.2, 0.9, front))
         volume.comp("BoxTrigger", size=[1.6, 3, 2.2])
-        bus.child("DriverSpot", pos=(5.5, -0.8, front + 2), rot=(0, 250, 0))
+        bus.child("DriverSpot", pos=(5.5, 0.05, front + 2), rot=(0, 250, 0))
 
     # ---- per level
     def cutscene(self, scene, cut, index, lane, level):
@@ -125,7 +125,7 @@ class Hooks:
             # child 0 is the glowing bay marking, removed when the bus arrives
             stop.child("BayMarking", pos=(0, -1.18, 0)).mesh("box", size=(3.2, 0.02, 12), color=(0.95, 0.85, 0.1, 0.6),
                                                              shadows=False)
-            stop.child("Pose", oid=f"{ids[k]}_pose", pos=(0, -0.3, 0))
+            stop.child("Pose", oid=f"{ids[k]}_pose", pos=(0, -1.15, 0))
             shelter = stop.child(f"Shelter", pos=(5.2, -1.2, 0))
             shelter.child("Roof", pos=(0, 2.6, 0)).mesh("box", size=(1.6, 0.1, 4), color=P.STOP)
             shelter.child("Back", pos=(0.75, 1.3, 0)).mesh("box", size=(0.08, 2.5, 4), material="Glass")
@@ -166,7 +166,7 @@ class Hooks:
         p = self.prefix
         bus_ids = [B.build_bus(scene, None, i, p, self).id for i in range(len(B.BUSES))]
         cam = scene.add("Drv_Camera", oid="drv_camera", pos=(0, 5, -60))
-        cam.comp("Camera", fov=60, depth=1, far=900).comp("VehicleCamera")
+        cam.comp("Camera", fov=60, depth=1, far=900).comp("VehicleCamera").comp("VehicleCameraRig")
         hud_ids = self.hud(scene)
         gm = {"type": "GameManger", "Buses": bus_ids, "BusPos": poses, "Loading": "gm_loading"}
         if mode == "city":

@@ -19,6 +19,18 @@ def route_line(level):
     return g.Polyline([(p[0], 0.0, p[1]) for p in level["route"]])
 
 
+def near_track(desc, x, z, clearance):
+    """Whether a point lies within `clearance` metres of any level's track."""
+    for level in desc["levels"]:
+        pts = level["route"]
+        for (ax, az), (bx, bz) in zip(pts, pts[1:]):
+            dx, dz = bx - ax, bz - az
+            t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / max(1e-6, dx * dx + dz * dz)))
+            if math.hypot(x - (ax + t * dx), z - (az + t * dz)) < clearance:
+                return True
+    return False
+
+
 def build_land(scene, desc):
     land = scene.add("Countryside", oid="countryside")
     ground = land.child("Ground", oid="ground", pos=(300, -0.5, 300))
@@ -49,12 +61,15 @@ def build_land(scene, desc):
         for h in range(4):
             a = h * math.pi / 2 + rng.uniform(-0.3, 0.3)
             hx, hz = math.cos(a) * 22, math.sin(a) * 22
+            if near_track(desc, x + hx, z + hz, 12):
+                continue  # the tracks run through the village: no house on them
             house = village.child(f"House{h}", pos=(hx, 2.5, hz), rot=(0, math.degrees(-a), 0))
             house.mesh("box", size=(8, 5, 6), color=rng.choice(P.BUILDINGS), material="Building_Windows", static=True)
             house.comp("BoxCollider", size=[8, 5, 6])
             house.child("Roof", pos=(0, 3.8, 0)).mesh("cone", size=(9.5, 2.6, 7.5), color=(0.55, 0.2, 0.15, 1),
                                                        static=True)
-        mill = village.child("Windmill", pos=(0, 0, -34))
+        mill_at = (0, -34) if not near_track(desc, x, z - 34, 10) else (34, 0)
+        mill = village.child("Windmill", pos=(mill_at[0], 0, mill_at[1]))
         mill.child("Tower", pos=(0, 6, 0)).mesh("cylinder", size=(3, 12, 3), color=(0.85, 0.82, 0.75, 1), static=True)
         mill.comp("BoxCollider", size=[3, 12, 3], center=[0, 6, 0])
         rotor = mill.child("Rotor", pos=(0, 11, -1.7))
@@ -65,6 +80,8 @@ def build_land(scene, desc):
     for i in range(80):
         x, z = rng.uniform(-100, 700), rng.uniform(-100, 700)
         if abs(z - desc["river"]["z"]) < 15:
+            continue
+        if near_track(desc, x, z, 8):
             continue
         tree = land.child(f"Tree{i}", pos=(x, 0, z))
         tree.child("Trunk", pos=(0, 1.5, 0)).mesh("cylinder", size=(0.5, 3, 0.5), color=P.TRUNK, static=True)
@@ -90,6 +107,10 @@ def build_level(scene, desc, index, hooks):
     level = desc["levels"][index]
     lane = route_line(level).offset(2.5)
     root = scene.add(f"Offroad_Level_{index}", oid=f"olevel{index}", active=False)
+    # The opening runs as soon as the set-up shows the level root: nothing else lets the driver out.
+    cut = root.child("Cutscene", oid=f"ocut{index}")
+    root.comp("Level_Data", Cutscene=cut.id)
+    hooks.cutscene(scene, cut, index, lane, level)
     hooks.stops(scene, root, index, [(k, *lane.at(d)) for k, d in enumerate(level["stops"])], lane)
     end, d = lane.at(lane.total - 8)
     fin = root.child("Finish", oid=f"ofinish{index}", pos=(end[0], 1.5, end[2]), rot=(0, g.yaw_of(d), 0))
@@ -148,7 +169,7 @@ def build(hooks):
     poses_root = scene.add("Start_Poses", oid="oposes")
     for i, lane in enumerate(lanes):
         p, d = lane.at(8)
-        poses.append(poses_root.child(f"BusPos{i}", oid=f"obuspos{i}", pos=(p[0], 0.9, p[2]),
+        poses.append(poses_root.child(f"BusPos{i}", oid=f"obuspos{i}", pos=(p[0], 0.05, p[2]),
                                       rot=(0, g.yaw_of(d), 0)).id)
     scene.routes = routes_of(desc, lanes)
     build_scenery_movers(scene, desc)

@@ -33,7 +33,7 @@ def cut_trigger(root, lane, at, oid, prefix, timer, arms=None, enabled=True):
     pos, d = lane.at(at)
     t = volume(root, f"CutTrigger_{oid}", f"{prefix}{oid}", pos, d, [9, 3, 2], enabled)
     pose_at, pd = lane.at(at + 6)
-    pose = root.child(f"CutPose_{oid}", oid=f"{prefix}{oid}_pose", pos=(pose_at[0], 0.9, pose_at[2]),
+    pose = root.child(f"CutPose_{oid}", oid=f"{prefix}{oid}_pose", pos=(pose_at[0], 0.05, pose_at[2]),
                       rot=(0, g.yaw_of(pd), 0))
     cut = root.child(f"CutScene_{oid}", oid=f"{prefix}{oid}_scene", active=False)
     side = g.right_of(pd)

@@ -24,6 +24,7 @@ BUSES = [
      "torque": [[600, 1300], [1000, 2300], [1500, 2300], [2200, 1600]], "gears": [3.4, 2.0, 1.35, 1.0, 0.8, 0.65],
      "final": 3.6, "brake": 12500, "top": 95, "lock": 38, "grip": 0.9},
 ]
+BUS_LAYER = 8    # what traffic cars look out for, beside each other (layer 9)
 HEIGHT = 2.9     # body height; the body's bottom sits 0.3 m above the road
 WHEEL_R = 0.5
 PAINTS = 9
@@ -109,7 +110,8 @@ def build_bus(scene, parent, i, prefix, hooks):
     """One bus: chassis body, vehicle controller, look, doors, cameras, seats and its boarding volume."""
     b = BUSES[i]
     L = b["length"]
-    bus = scene.add(f"Bus_{b['name']}", oid=f"{prefix}bus{i}", active=False, tag="Player", pos=(0, 0.05, -40 - 6 * i))
+    bus = scene.add(f"Bus_{b['name']}", oid=f"{prefix}bus{i}", active=False, tag="Player", pos=(0, 0.05, -40 - 6 * i),
+                    layer=BUS_LAYER)
     bus.comp("Body", mass=b["mass"], kinematic=True, size=[2.5, HEIGHT, L], center=[0, 0.3 + HEIGHT / 2, 0])
     bus.comp("VehicleController")
     add_look(bus, i, wheels=False)

@@ -117,7 +117,9 @@ def build_level(scene, desc, index, hooks):
     fin.comp("BoxTrigger", size=[14, 4, 3]).comp("Finish")
     fin.child("FinishBanner", pos=(0, 3.5, 0)).mesh("box", size=(14, 0.6, 0.3), color=P.FINISH)
     # A hazard beside the track halfway: leaving the track there ends the level.
-    mid, dm = lane.at(lane.total * 0.5)
+    # ... in the middle of the longest straight, where no corner tempts the bus off the track
+    seg = max(range(len(lane.lengths)), key=lambda k: lane.lengths[k])
+    mid, dm = lane.at(sum(lane.lengths[:seg]) + lane.lengths[seg] * 0.5)
     side = g.right_of(dm)
     hp = g.add(mid, g.scale(side, 12))
     hazard = root.child("Hazard", oid=f"ohazard{index}", pos=(hp[0], 0.6, hp[2]), rot=(0, g.yaw_of(dm), 0), layer=4)

@@ -45,7 +45,7 @@ def build(scene, desc):
         car = cars.child(f"Car{i}", oid=f"car{i}", pos=(w0[0], 0.0, w0[2]), layer=9)
         car.comp("Body", mass=1200, kinematic=True, size=[2, 1.5, 4.2], center=[0, 0.75, 0])
         car.comp("TrafficCar", path=pid, waypointIndex=1, cruiseSpeed=round(rng.uniform(8, 11), 1), acceleration=3,
-                 braking=6, turnRadius=9, reachDistance=2.5, stopGap=3.5, slowGap=16, sensorLayers=512 | 1,
+                 braking=6, turnRadius=9, reachDistance=2.5, stopGap=3.5, slowGap=16, sensorLayers=(1 << 9) | (1 << 8),
                  sightDistance=150, spawnClearance=25)
         color = rng.choice(P.CARS)
         car.child("Shell", pos=(0, 0.7, 0)).mesh("box", size=(1.9, 0.9, 4.2), color=color)

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <regex>
 
 #include "autopilot/cli.h"
 #include "platform/log/log.h"
@@ -9,6 +10,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scenario/runner.h"
 #include "platform/store/progress_store.h"
+#include "render/window/run_windowed.h"
 
 namespace {
 
@@ -33,6 +35,13 @@ int run_headless(const std::filesystem::path& scenes, const std::filesystem::pat
   return 0;
 }
 
+// "1280x720" -> {1280, 720}; nothing for anything else.
+std::optional<glm::ivec2> parse_size(const std::string& text) {
+  std::smatch m;
+  if (!std::regex_match(text, m, std::regex(R"((\d{2,5})[xX](\d{2,5}))"))) return std::nullopt;
+  return glm::ivec2(std::stoi(m[1]), std::stoi(m[2]));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,13 +50,26 @@ int main(int argc, char** argv) {
   bool headless = false, trace = false;
   std::string scenario, store, data_dir, scenes, autoplay;
   double seconds = 0;
-  cli.add_flag("--headless", headless, "Run without a window");
+  auto* headless_flag = cli.add_flag("--headless", headless, "Run without a window");
   cli.add_option("--scenario", scenario, "Play a scenario file and check it (with --headless)");
   cli.add_option("--store", store, "Progress store file to use");
   cli.add_flag("--trace", trace, "Print each scenario step and scene load");
   cli.add_option("--data-dir", data_dir, "Folder for the progress store and settings");
   cli.add_option("--scenes", scenes, "Folder with scenes.json and the scene files");
-  cli.add_option("--seconds", seconds, "Headless: stop after this many seconds");
+  cli.add_option("--seconds", seconds, "Stop after this many seconds (headless: of game time)");
+  bool fullscreen = false, draw_calls = false;
+  std::string size_text, screenshot, scene;
+  double after = 0;
+  cli.add_flag("--fullscreen", fullscreen, "Start in desktop fullscreen (F11 toggles it)");
+  cli.add_option("-s,--size", size_text, "Window size, WIDTHxHEIGHT (default 1280x720)")
+      ->check([](const std::string& v) { return parse_size(v) ? std::string() : "expected WIDTHxHEIGHT, e.g. 1280x720"; });
+  auto* shot = cli.add_option("--screenshot", screenshot, "Play, write one frame to this PNG file and exit")
+                   ->excludes(headless_flag);
+  cli.add_option("--after", after, "With --screenshot: game seconds to play before the shot")
+      ->needs(shot)->check(CLI::NonNegativeNumber);
+  cli.add_option("--scene", scene, "Start at this scene instead of the first one")->excludes(headless_flag);
+  cli.add_flag("--draw-calls", draw_calls, "With --screenshot: also print the draw calls of every camera view")
+      ->needs(shot);
   cli.add_option("--autoplay", autoplay, "Headless: play MODE:LEVEL (city, offroad, free) or all with the autopilot");
   CLI11_PARSE(cli, argc, argv);
 
@@ -65,6 +87,17 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path store_file = store.empty() ? bl::data_directory(data_dir) / "progress.db" : std::filesystem::path(store);
   if (headless) return run_headless(scenes_dir, store_file, seconds);
-  std::cerr << "The windowed game is not built yet; run with --headless.\n";
-  return run_headless(scenes_dir, store_file, seconds);
+
+  bl::render::WindowedOptions w;
+  w.scenes_dir = scenes_dir;
+  w.store_file = store_file;
+  w.data_dir = bl::data_directory(data_dir);
+  w.size = size_text.empty() ? std::nullopt : parse_size(size_text);
+  w.fullscreen = fullscreen;
+  w.screenshot = screenshot;
+  w.after = after;
+  w.scene = scene;
+  w.seconds = seconds;
+  w.draw_call_report = draw_calls;
+  return bl::render::run_windowed(w);
 }

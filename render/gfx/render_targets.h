@@ -1,0 +1,42 @@
+#pragma once
+// Off-screen targets: a colour + depth target (the rear-view mirror) and the sun's shadow map.
+#include "render/gfx/gl.h"
+
+namespace bl::render {
+
+class ColorTarget {
+ public:
+  ColorTarget() = default;
+  ~ColorTarget();
+  ColorTarget(const ColorTarget&) = delete;
+  ColorTarget& operator=(const ColorTarget&) = delete;
+  // (Re)creates the target at this size; false when the driver refuses it.
+  bool resize(int w, int h);
+  void bind() const;
+  GLuint texture() const { return color_; }
+  int width() const { return w_; }
+  int height() const { return h_; }
+
+ private:
+  void release();
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+  int w_ = 0, h_ = 0;
+};
+
+class ShadowMap {
+ public:
+  ShadowMap() = default;
+  ~ShadowMap();
+  ShadowMap(const ShadowMap&) = delete;
+  ShadowMap& operator=(const ShadowMap&) = delete;
+  bool resize(int size);
+  void bind() const;
+  GLuint texture() const { return depth_; }
+  int size() const { return size_; }
+
+ private:
+  GLuint fbo_ = 0, depth_ = 0;
+  int size_ = 0;
+};
+
+}  // namespace bl::render

@@ -1,0 +1,42 @@
+#pragma once
+// Shader programs. Sources are written once in the common subset of GLSL 3.30 core and GLSL ES
+// 3.00; the prelude picks the dialect, so the same files serve the desktop and a phone.
+#include <glm/glm.hpp>
+
+#include <map>
+#include <string>
+
+#include "render/gfx/gl.h"
+
+namespace bl::render {
+
+enum class GlslDialect { desktop_330, es_300 };
+
+class ShaderProgram {
+ public:
+  ShaderProgram() = default;
+  ~ShaderProgram();
+  ShaderProgram(const ShaderProgram&) = delete;
+  ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+  // Compiles and links; returns an error text naming the program and the stage, or empty.
+  std::string build(const std::string& name, const char* vertex_body, const char* fragment_body,
+                    GlslDialect dialect = GlslDialect::desktop_330);
+  bool valid() const { return program_ != 0; }
+  void use() const { glUseProgram(program_); }
+
+  GLint location(const char* uniform);
+  void set(const char* u, int v) { glUniform1i(location(u), v); }
+  void set(const char* u, float v) { glUniform1f(location(u), v); }
+  void set(const char* u, const glm::vec2& v) { glUniform2fv(location(u), 1, &v.x); }
+  void set(const char* u, const glm::vec3& v) { glUniform3fv(location(u), 1, &v.x); }
+  void set(const char* u, const glm::vec4& v) { glUniform4fv(location(u), 1, &v.x); }
+  void set(const char* u, const glm::mat4& m) { glUniformMatrix4fv(location(u), 1, GL_FALSE, &m[0][0]); }
+  void set_array(const char* u, const glm::vec4* v, int n) { glUniform4fv(location(u), n, &v[0].x); }
+
+ private:
+  GLuint program_ = 0;
+  std::map<std::string, GLint> locations_;
+};
+
+}  // namespace bl::render

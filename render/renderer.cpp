@@ -1,0 +1,383 @@
+#include "render/renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <random>
+#include <tuple>
+
+#include "platform/graphics/graphics.h"
+#include "platform/log/log.h"
+#include "platform/runtime/runtime.h"
+#include "render/gfx/shader_sources.h"
+#include "render/scene/frustum.h"
+#include "render/scene/sky_look.h"
+
+namespace bl::render {
+
+struct Renderer::PassStream {
+  InstanceStream stream;
+  std::vector<Instance> instances;
+  std::vector<Group> groups;
+};
+
+namespace {
+
+// The sun's shadow camera: this far up the sunbeam from the middle of the shadowed area.
+constexpr float kShadowEyeDistance = 250.0f, kShadowNear = 1.0f, kShadowFar = 500.0f;
+
+float luminance(glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// How dark the scene is (0 broad daylight .. 1 no sun at all): lit windows glow with it.
+float darkness(const LightItem* sun) {
+  if (!sun) return 1.0f;
+  return 1.0f - std::clamp(luminance(sun->color), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+Renderer::Renderer(RenderSettings settings, const std::filesystem::path& assets_dir)
+    : settings_(settings),
+      assets_dir_(assets_dir),
+      meshes_(assets_dir / "meshes"),
+      textures_(assets_dir / "textures") {}
+
+Renderer::~Renderer() {
+  if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+  if (rain_vao_) glDeleteVertexArrays(1, &rain_vao_);
+  if (rain_vbo_) glDeleteBuffers(1, &rain_vbo_);
+}
+
+std::string Renderer::init() {
+  if (std::string e = lit_.build("lit", shaders::lit_vertex, shaders::lit_fragment); !e.empty()) return e;
+  if (std::string e = depth_.build("depth", shaders::depth_vertex, shaders::depth_fragment); !e.empty()) return e;
+  if (std::string e = sky_.build("sky", shaders::sky_vertex, shaders::sky_fragment); !e.empty()) return e;
+  if (std::string e = rain_.build("rain", shaders::rain_vertex, shaders::rain_fragment); !e.empty()) return e;
+  shadow_stream_ = std::make_unique<PassStream>();
+  main_stream_ = std::make_unique<PassStream>();
+  mirror_stream_ = std::make_unique<PassStream>();
+  glGenVertexArrays(1, &sky_vao_);
+  // Rain: streaks at fixed random places in a box; the shader makes them fall and wrap.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  std::vector<float> rain;
+  const int drops = 2500;
+  for (int i = 0; i < drops; ++i) {
+    float x = u(rng), y = u(rng), z = u(rng);
+    rain.insert(rain.end(), {x, y, z, 0.0f, x, y, z, 1.0f});
+  }
+  rain_vertices_ = drops * 2;
+  glGenVertexArrays(1, &rain_vao_);
+  glBindVertexArray(rain_vao_);
+  glGenBuffers(1, &rain_vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, rain_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rain.size() * sizeof(float)), rain.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float), (void*)(3 * sizeof(float)));
+  glBindVertexArray(0);
+  return {};
+}
+
+std::string Renderer::check_es_shaders() {
+  if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility") && epoxy_gl_version() < 43)
+    return "the driver cannot compile GLSL ES 3.00 in a desktop context";
+  struct Src {
+    const char* name;
+    const char *vs, *fs;
+  } all[] = {{"lit", shaders::lit_vertex, shaders::lit_fragment},
+             {"depth", shaders::depth_vertex, shaders::depth_fragment},
+             {"sky", shaders::sky_vertex, shaders::sky_fragment},
+             {"rain", shaders::rain_vertex, shaders::rain_fragment}};
+  for (const Src& s : all) {
+    ShaderProgram p;
+    if (std::string e = p.build(s.name, s.vs, s.fs, GlslDialect::es_300); !e.empty()) return e;
+  }
+  return {};
+}
+
+const GpuMesh& Renderer::gpu_mesh(const std::string& name) {
+  auto it = gpu_meshes_.find(name);
+  if (it != gpu_meshes_.end()) return *it->second;
+  return *(gpu_meshes_[name] = std::make_unique<GpuMesh>(*meshes_.get(name)));
+}
+
+void Renderer::update_static_batches(const FrameScene& scene) {
+  uint64_t sig = static_signature(scene.items);
+  if (batches_built_ && sig == batch_signature_) return;
+  batches_ = build_static_batches(scene.items, [&](const std::string& n) { return meshes_.get(n); },
+                                  settings_.batch_cell);
+  batch_meshes_.clear();
+  for (const StaticBatch& b : batches_) batch_meshes_.push_back(std::make_unique<GpuMesh>(b.mesh));
+  batch_signature_ = sig;
+  batches_built_ = true;
+}
+
+std::optional<GLuint> Renderer::mirror_texture() const {
+  if (!mirror_drawn_) return std::nullopt;
+  return mirror_.texture();
+}
+
+void Renderer::count_draw(size_t triangles, size_t instances) {
+  ++stats_.draw_calls;
+  stats_.triangles += int(triangles * instances);
+  stats_.instances += int(instances);
+}
+
+void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, int h) {
+  stats_ = {};
+  mirror_drawn_ = false;
+  FrameScene scene = gather_scene(runtime);
+  stats_.characters = scene.characters;
+  update_static_batches(scene);
+  stats_.static_batches = int(batches_.size());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  if (!view) {
+    // No camera: nothing of the world to show, only the UI on a dark backdrop.
+    glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  const LightItem* sun = find_sun(scene);
+  shadow_ready_ = false;
+  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(settings_.shadow_map_size)) {
+    shadow_pass(scene, *sun, *view);
+    shadow_ready_ = true;
+  }
+  if (view->cockpit && settings_.rear_mirror && mirror_.resize(settings_.mirror_width, settings_.mirror_height)) {
+    View rear = view->rear_view();
+    rear.far_plane = std::min(rear.far_plane, 250.0f);
+    mirror_.bind();
+    draw_view(scene, rear, settings_.mirror_width, settings_.mirror_height, *mirror_stream_, true);
+    mirror_drawn_ = true;
+    ++stats_.views;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  draw_view(scene, *view, w, h, *main_stream_, false);
+  ++stats_.views;
+}
+
+void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const View& view) {
+  const float d = settings_.shadow_distance;
+  glm::vec3 dir = glm::normalize(sun.direction);
+  glm::vec3 center = view.eye + view.forward() * (d * 0.4f);
+  glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 light_view = glm::lookAtLH(center - dir * kShadowEyeDistance, center, up);
+  // Snap the centre to whole shadow-map texels, so shadows do not crawl as the camera moves.
+  float texel = d / float(settings_.shadow_map_size);
+  glm::vec4 c = light_view * glm::vec4(center, 1.0f);
+  glm::vec2 snapped = glm::floor(glm::vec2(c) / texel) * texel;
+  light_view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(c), 0.0f)) * light_view;
+  glm::mat4 proj = glm::orthoLH_NO(-d * 0.5f, d * 0.5f, -d * 0.5f, d * 0.5f, kShadowNear, kShadowFar);
+  light_view_proj_ = proj * light_view;
+  Frustum frustum = Frustum::from(light_view_proj_);
+
+  PassStream& s = *shadow_stream_;
+  s.instances.assign(1, Instance{});
+  s.groups.clear();
+  std::vector<const DrawItem*> items;
+  for (const DrawItem& it : scene.items)
+    if (!it.is_static && it.cast_shadows && it.color.a > 0.5f) items.push_back(&it);
+  std::sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
+  for (const DrawItem* it : items) {
+    const GpuMesh& m = gpu_mesh(it->mesh);
+    glm::vec3 c0(it->model * glm::vec4(m.center(), 1.0f));
+    float scale = std::max({glm::length(glm::vec3(it->model[0])), glm::length(glm::vec3(it->model[1])),
+                            glm::length(glm::vec3(it->model[2]))});
+    if (!frustum.sphere_visible(c0, m.radius() * scale)) continue;
+    if (s.groups.empty() || s.groups.back().mesh != &m) s.groups.push_back({&m, "", false, s.instances.size(), 0});
+    s.instances.push_back({it->model, it->color});
+    ++s.groups.back().count;
+  }
+  s.stream.upload(s.instances);
+
+  shadow_map_.bind();
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  depth_.use();
+  depth_.set("u_view_proj", light_view_proj_);
+  for (size_t i = 0; i < batches_.size(); ++i) {
+    if (!batches_[i].cast_shadows || !frustum.box_visible(batches_[i].lo, batches_[i].hi)) continue;
+    batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
+    count_draw(batch_meshes_[i]->index_count() / 3, 1);
+  }
+  for (const Group& g : s.groups) {
+    g.mesh->draw_instances(s.stream.buffer(), g.first, g.count);
+    count_draw(g.mesh->index_count() / 3, g.count);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+}
+
+void Renderer::set_material(const std::string& name, const LightItem* sun) {
+  // First: loading a texture binds it to the active unit, which must not be the shadow map's.
+  glActiveTexture(GL_TEXTURE0);
+  glm::vec2 offset(0.0f);
+  GLuint tex = textures_.white();
+  float emission = 0.0f;
+  if (!name.empty()) {
+    const Material& m = material(name);
+    auto t = m.textures.find("_MainTex");
+    if (t != m.textures.end()) tex = textures_.get(t->second);
+    auto o = m.offsets.find("_MainTex");
+    if (o != m.offsets.end()) offset = o->second;
+    // Lit windows and lamps: a little glow by day, their full colour at night.
+    if (m.emissive) emission = 0.35f + 0.65f * darkness(sun);
+  }
+  glBindTexture(GL_TEXTURE_2D, tex);
+  lit_.set("u_uv_offset", offset);
+  lit_.set("u_emission", emission);
+}
+
+void Renderer::draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun) {
+  SkyLook look = sky_look(sky().sky.name, assets_dir_);
+  sky_.use();
+  sky_.set("u_inverse_view_proj", glm::inverse(view_proj));
+  sky_.set("u_top", look.top);
+  sky_.set("u_horizon", look.horizon);
+  sky_.set("u_ground", look.ground);
+  sky_.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
+  sky_.set("u_sun_disc", look.sun && sun ? 1.0f : 0.0f);
+  sky_.set("u_stars", look.stars ? 1.0f : 0.0f);
+  const SkyState& s = sky();
+  sky_.set("u_fog", s.fog ? glm::vec4(glm::vec3(s.fog_color), 1.0f) : glm::vec4(0.0f));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(sky_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  count_draw(1, 1);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::draw_rain(const View& view, const glm::mat4& view_proj) {
+  rain_.use();
+  rain_.set("u_view_proj", view_proj);
+  rain_.set("u_camera", view.eye);
+  rain_.set("u_box", glm::vec3(36.0f, 22.0f, 36.0f));
+  rain_.set("u_time", float(rt().unscaled_time()));
+  rain_.set("u_color", glm::vec4(0.75f, 0.8f, 0.88f, 0.55f));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(rain_vao_);
+  glDrawArrays(GL_LINES, 0, rain_vertices_);
+  count_draw(0, 1);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h, PassStream& s, bool mirror) {
+  const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
+  const glm::mat4 view_proj = view.projection(aspect) * view.view_matrix();
+  const Frustum frustum = Frustum::from(view_proj);
+  const SkyState& sky_state = sky();
+  const LightItem* sun = find_sun(scene);
+
+  glClearColor(view.clear.r, view.clear.g, view.clear.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  if (sky_state.sky) draw_sky(view, view_proj, sun);
+
+  // Instances of the moving things that are in view, grouped by mesh and material.
+  s.instances.assign(1, Instance{});  // instance 0 draws the static batches as they are
+  s.groups.clear();
+  std::vector<const DrawItem*> items;
+  for (const DrawItem& it : scene.items) {
+    if (it.is_static || it.color.a <= 0.0f) continue;
+    const GpuMesh& m = gpu_mesh(it.mesh);
+    glm::vec3 c(it.model * glm::vec4(m.center(), 1.0f));
+    float scale = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
+                            glm::length(glm::vec3(it.model[2]))});
+    if (frustum.sphere_visible(c, m.radius() * scale)) items.push_back(&it);
+  }
+  auto key = [&](const DrawItem* d) { return std::make_tuple(d->color.a < 0.999f, d->material, &gpu_mesh(d->mesh)); };
+  std::stable_sort(items.begin(), items.end(), [&](const DrawItem* a, const DrawItem* b) { return key(a) < key(b); });
+  for (const DrawItem* it : items) {
+    const GpuMesh* m = &gpu_mesh(it->mesh);
+    bool transparent = it->color.a < 0.999f;
+    if (s.groups.empty() || s.groups.back().mesh != m || s.groups.back().material != it->material ||
+        s.groups.back().transparent != transparent)
+      s.groups.push_back({m, it->material, transparent, s.instances.size(), 0});
+    s.instances.push_back({it->model, it->color});
+    ++s.groups.back().count;
+  }
+  s.stream.upload(s.instances);
+
+  // Lights: the sun, the ambient the sky gives, and the nearest lamps and headlights.
+  SkyLook look = sky_look(sky_state.sky.name, assets_dir_);
+  float sky_light = sky_state.sky ? std::clamp(luminance(look.horizon) / luminance(day_sky().horizon), 0.25f, 1.0f) : 1.0f;
+  std::vector<const LightItem*> lamps;
+  for (const LightItem& l : scene.lights)
+    if (l.type != LightType::directional) lamps.push_back(&l);
+  std::sort(lamps.begin(), lamps.end(), [&](const LightItem* a, const LightItem* b) {
+    return glm::length(a->position - view.eye) - a->range < glm::length(b->position - view.eye) - b->range;
+  });
+  if (lamps.size() > size_t(shaders::kMaxLights)) lamps.resize(size_t(shaders::kMaxLights));
+  glm::vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], dir[shaders::kMaxLights];
+  for (size_t i = 0; i < lamps.size(); ++i) {
+    pos[i] = glm::vec4(lamps[i]->position, lamps[i]->range);
+    col[i] = glm::vec4(lamps[i]->color, lamps[i]->type == LightType::spot ? 2.0f : 1.0f);
+    dir[i] = glm::vec4(lamps[i]->direction, 0.0f);
+  }
+  stats_.lights = int(lamps.size()) + (sun ? 1 : 0);
+
+  lit_.use();
+  lit_.set("u_view_proj", view_proj);
+  lit_.set("u_light_view_proj", light_view_proj_);
+  lit_.set("u_texture", 0);
+  lit_.set("u_shadow_map", 1);
+  lit_.set("u_shadows", shadow_ready_ ? 1 : 0);
+  lit_.set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
+  lit_.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
+  lit_.set("u_sun_color", sun ? sun->color : glm::vec3(0.0f));
+  lit_.set("u_ambient", glm::vec3(sky_state.ambient) * sky_light);
+  lit_.set("u_camera", view.eye);
+  lit_.set("u_fog", sky_state.fog ? glm::vec4(glm::vec3(sky_state.fog_color), sky_state.fog_density) : glm::vec4(0.0f));
+  lit_.set("u_light_count", int(lamps.size()));
+  if (!lamps.empty()) {
+    lit_.set_array("u_light_position[0]", pos, int(lamps.size()));
+    lit_.set_array("u_light_color[0]", col, int(lamps.size()));
+    lit_.set_array("u_light_direction[0]", dir, int(lamps.size()));
+  }
+  // The scene is left-handed: seen from the front, triangles run clockwise on the screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  for (size_t i = 0; i < batches_.size(); ++i) {
+    const StaticBatch& b = batches_[i];
+    if (!frustum.box_visible(b.lo, b.hi)) continue;
+    set_material(b.material, sun);
+    batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
+    count_draw(batch_meshes_[i]->index_count() / 3, 1);
+  }
+  for (const Group& g : s.groups) {
+    if (g.transparent) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    set_material(g.material, sun);
+    g.mesh->draw_instances(s.stream.buffer(), g.first, g.count);
+    count_draw(g.mesh->index_count() / 3, g.count);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  if (scene.rain && !mirror) draw_rain(view, view_proj);
+  glBindVertexArray(0);
+}
+
+}  // namespace bl::render

@@ -1,0 +1,104 @@
+#pragma once
+// The 3D renderer: the sun's shadow map, the sky, the scene's meshes (static ones merged into
+// batches, the rest instanced), lights, fog and rain, and the rear-view mirror in the cockpit.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/gfx/gpu_mesh.h"
+#include "render/gfx/render_targets.h"
+#include "render/gfx/shader.h"
+#include "render/gfx/textures.h"
+#include "render/mesh/mesh_library.h"
+#include "render/scene/frame_scene.h"
+#include "render/scene/static_batches.h"
+#include "render/scene/view.h"
+
+namespace bl {
+class Runtime;
+}
+
+namespace bl::render {
+
+struct RenderSettings {
+  bool shadows = true;
+  int shadow_map_size = 2048;
+  float shadow_distance = 90.0f;  // metres of the view that get sun shadows
+  bool rear_mirror = true;        // the cockpit's rear-view mirror (a second, smaller render)
+  int mirror_width = 512, mirror_height = 160;
+  float batch_cell = 150.0f;      // metres: static geometry is merged per ground cell of this size
+};
+
+// What the last frame cost, for the debug overlay and the draw-call checks.
+struct RenderStats {
+  int draw_calls = 0;   // every draw call of the frame: shadow, sky, meshes, rain, mirror
+  int triangles = 0;
+  int instances = 0;
+  int static_batches = 0;
+  int views = 0;        // 1, or 2 with the mirror
+  int lights = 0;
+  int characters = 0;
+};
+
+class Renderer {
+ public:
+  Renderer(RenderSettings settings, const std::filesystem::path& assets_dir);
+  ~Renderer();
+  // Compiles the shaders; returns an error text or empty. Needs a current GL context.
+  std::string init();
+  // Compiles every shader as GLSL ES 3.00 as well (where the driver can), returning an error or empty.
+  std::string check_es_shaders();
+
+  // Draws the scene from `view` into the default framebuffer (w x h), or clears it when no
+  // camera is active.
+  void render(Runtime& runtime, const std::optional<View>& view, int w, int h);
+
+  const RenderStats& stats() const { return stats_; }
+  // The mirror's image from the last frame, if the mirror was drawn.
+  std::optional<GLuint> mirror_texture() const;
+  TextureCache& textures() { return textures_; }
+  RenderSettings& settings() { return settings_; }
+
+ private:
+  struct Group {
+    const GpuMesh* mesh;
+    std::string material;
+    bool transparent;
+    size_t first, count;
+  };
+  struct PassStream;
+
+  const GpuMesh& gpu_mesh(const std::string& name);
+  void update_static_batches(const FrameScene& scene);
+  void shadow_pass(const FrameScene& scene, const LightItem& sun, const View& view);
+  void draw_view(const FrameScene& scene, const View& view, int w, int h, PassStream& stream, bool mirror);
+  void draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun);
+  void draw_rain(const View& view, const glm::mat4& view_proj);
+  void set_material(const std::string& material, const LightItem* sun);
+  void count_draw(size_t triangles, size_t instances);
+
+  RenderSettings settings_;
+  std::filesystem::path assets_dir_;
+  MeshLibrary meshes_;
+  TextureCache textures_;
+  ShaderProgram lit_, depth_, sky_, rain_;
+  std::map<std::string, std::unique_ptr<GpuMesh>> gpu_meshes_;
+  std::vector<StaticBatch> batches_;
+  std::vector<std::unique_ptr<GpuMesh>> batch_meshes_;
+  uint64_t batch_signature_ = 0;
+  bool batches_built_ = false;
+  std::unique_ptr<PassStream> shadow_stream_, main_stream_, mirror_stream_;
+  ShadowMap shadow_map_;
+  ColorTarget mirror_;
+  bool mirror_drawn_ = false;
+  glm::mat4 light_view_proj_{1.0f};
+  bool shadow_ready_ = false;
+  GLuint sky_vao_ = 0, rain_vao_ = 0, rain_vbo_ = 0;
+  int rain_vertices_ = 0;
+  RenderStats stats_;
+};
+
+}  // namespace bl::render

@@ -1,0 +1,53 @@
+#pragma once
+// What one frame draws, gathered from the scene: mesh instances (with the characters' bones),
+// lights, the sky and the rain. Plain data, so the gathering can be tested without a window.
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/handle.h"
+
+namespace bl {
+class Runtime;
+}
+
+namespace bl::render {
+
+struct DrawItem {
+  std::string mesh;      // a name the mesh library knows
+  glm::mat4 model{1.0f};
+  glm::vec4 color{1.0f};
+  std::string material;  // empty: plain colour
+  bool cast_shadows = true;
+  bool is_static = false;
+  SlotId source;         // the MeshRenderer (or Animator) it came from
+};
+
+enum class LightType { directional, point, spot };
+
+struct LightItem {
+  LightType type = LightType::directional;
+  glm::vec3 position{0.0f};
+  glm::vec3 direction{0, 0, 1};  // the way the light travels
+  glm::vec3 color{1.0f};         // colour x intensity
+  float range = 10.0f;
+  bool shadows = false;
+};
+
+struct FrameScene {
+  std::vector<DrawItem> items;
+  std::vector<LightItem> lights;
+  bool rain = false;  // an active MeshRenderer with the mesh "rain" is the rain effect
+  int characters = 0;
+};
+
+// Gathers every active MeshRenderer, Light and character of the running scene. Characters (an
+// Animator, drawn by the rig unless the object has a MeshRenderer with another mesh) are posed
+// from their animation flags at game time and their IK goals, which are consumed.
+FrameScene gather_scene(Runtime& runtime);
+
+// The sun: the brightest active directional light, or none (night and rain skies switch it off).
+const LightItem* find_sun(const FrameScene& scene);
+
+}  // namespace bl::render

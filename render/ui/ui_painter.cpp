@@ -1,0 +1,345 @@
+#include "render/ui/ui_painter.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/scene_object.h"
+#include "platform/ui/ui.h"
+#include "platform/vehicle/control_scheme.h"
+#include "vehicle/bus_hud.h"
+#include "vehicle/control_mapper.h"
+
+namespace bl::render {
+namespace {
+
+// Glyphs are rasterised once at this size and scaled: sharp up to about twice the reference.
+constexpr float kFontPixels = 48.0f;
+
+ImU32 to_color(const glm::vec4& c, float alpha = 1.0f) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
+}
+
+float luminance(const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+ImTextureID texture_id(GLuint t) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t)); }
+
+std::filesystem::path find_font(const std::filesystem::path& assets_dir) {
+  for (const auto& p : {assets_dir / "fonts" / "DejaVuSans.ttf",
+                        std::filesystem::path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")})
+    if (std::filesystem::is_regular_file(p)) return p;
+  return {};
+}
+
+}  // namespace
+
+UiPainter::~UiPainter() {
+  if (!ready_) return;
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+}
+
+std::string UiPainter::init(SDL_Window* window, void* gl_context, const std::filesystem::path& assets_dir) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of the UI is remembered between runs
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsDark();
+  ImGui::GetStyle().WindowRounding = 6.0f;
+  std::filesystem::path font = find_font(assets_dir);
+  if (!font.empty()) {
+    ImFontConfig cfg;
+    cfg.OversampleH = 2;
+    font_ = io.Fonts->AddFontFromFileTTF(font.string().c_str(), kFontPixels, &cfg, io.Fonts->GetGlyphRangesDefault());
+  }
+  if (!font_) {
+    log::warn("no DejaVu Sans font in {} or the system's fonts; the UI uses ImGui's small built-in font",
+              (assets_dir / "fonts").string());
+    font_ = io.Fonts->AddFontDefault();
+  }
+  io.FontDefault = font_;
+  // The debug overlay's text size (a font's own size is known only once the atlas is built).
+  io.FontGlobalScale = 16.0f / (font_->ConfigData ? font_->ConfigData->SizePixels : kFontPixels);
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, gl_context)) return "ImGui cannot use the SDL window";
+  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) return "ImGui cannot use the OpenGL context";
+  ready_ = true;
+  return {};
+}
+
+void UiPainter::process_event(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }
+
+void UiPainter::begin_frame() {
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+}
+
+bool UiPainter::wants_pointer() const { return ImGui::GetIO().WantCaptureMouse; }
+
+ImDrawList* UiPainter::draw_list() const { return ImGui::GetBackgroundDrawList(); }
+
+int UiPainter::end_frame() {
+  ImGui::Render();
+  ImDrawData* data = ImGui::GetDrawData();
+  int commands = 0;
+  for (int i = 0; i < data->CmdListsCount; ++i) commands += data->CmdLists[i]->CmdBuffer.Size;
+  ImGui_ImplOpenGL3_RenderDrawData(data);
+  return commands;
+}
+
+void draw_text_in(ImDrawList* list, ImFont* font, float size, const Rect& r, const std::string& text,
+                  unsigned int color, const std::string& align) {
+  if (text.empty() || size <= 0.0f) return;
+  const char* begin = text.c_str();
+  const char* end = begin + text.size();
+  // Break into lines at words; shrink until the lines fit the height.
+  std::vector<std::pair<const char*, const char*>> lines;
+  float s = size;
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    lines.clear();
+    float scale = s / font->FontSize;
+    for (const char* p = begin; p < end;) {
+      const char* nl = std::find(p, end, '\n');
+      const char* stop = font->CalcWordWrapPositionA(scale, p, nl, std::max(r.w, 1.0f));
+      if (stop == p) stop = std::min(nl, p + 1);
+      const char* line_end = stop;
+      while (line_end > p && (line_end[-1] == ' ')) --line_end;
+      lines.emplace_back(p, line_end);
+      p = stop;
+      while (p < end && *p == ' ') ++p;
+      if (p < end && *p == '\n') ++p;
+    }
+    if (float(lines.size()) * s <= r.h * 1.05f || s <= size * 0.5f) break;
+    s = std::max(size * 0.5f, s * 0.85f);
+  }
+  float y = r.y + (r.h - float(lines.size()) * s) * 0.5f;
+  ImVec4 clip(r.x - s, r.y - s, r.x + r.w + s, r.y + r.h + s);
+  for (auto [a, b] : lines) {
+    float w = font->CalcTextSizeA(s, FLT_MAX, 0.0f, a, b).x;
+    float x = align == "left" ? r.x : align == "right" ? r.x + r.w - w : r.x + (r.w - w) * 0.5f;
+    list->AddText(font, s, ImVec2(std::floor(x), std::floor(y)), color, a, b, 0.0f, &clip);
+    y += s;
+  }
+}
+
+void UiPainter::draw_scene_ui(const std::vector<UiItem>& items, TextureCache& textures, Handle<UiElement> pressed,
+                              float scale) {
+  ImDrawList* dl = draw_list();
+  for (const UiItem& item : items) {
+    UiElement* e = item.element.get();
+    if (!e) continue;
+    const Rect& r = item.screen;
+    ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
+    switch (item.kind) {
+      case UiKind::image: {
+        auto* img = static_cast<Image*>(e);
+        if (img->sprite.empty()) {
+          dl->AddRectFilled(a, b, to_color(img->color));
+        } else {
+          // Textures are stored bottom row first for the 3D renderer; flip them back.
+          dl->AddImage(texture_id(textures.get(img->sprite)), a, b, ImVec2(0, 1), ImVec2(1, 0), to_color(img->color));
+        }
+        break;
+      }
+      case UiKind::fill: {
+        auto* f = static_cast<FillImage*>(e);
+        float fill = std::clamp(f->fill, 0.0f, 1.0f);
+        if (fill > 0.0f) dl->AddRectFilled(a, ImVec2(r.x + r.w * fill, b.y), to_color(f->color), 3.0f * scale);
+        break;
+      }
+      case UiKind::label: {
+        auto* l = static_cast<Label*>(e);
+        draw_text_in(dl, font_, l->size * scale, r, l->text, to_color(l->color), l->align);
+        break;
+      }
+      case UiKind::button: {
+        auto* btn = static_cast<Button*>(e);
+        glm::vec4 c = btn->color;
+        if (!btn->interactable) c = glm::mix(c, glm::vec4(0.5f, 0.5f, 0.5f, c.a), 0.6f);
+        else if (pressed == item.element) c = glm::vec4(glm::vec3(c) * 0.75f, c.a);
+        float round = std::min(12.0f * scale, r.h * 0.5f);
+        dl->AddRectFilled(a, b, to_color(c), round);
+        dl->AddRect(a, b, to_color(glm::vec4(0, 0, 0, 0.25f * c.a)), round, 0, std::max(1.0f, 2.0f * scale));
+        glm::vec4 text = luminance(c) > 0.55f ? glm::vec4(0.08f, 0.08f, 0.1f, 1) : glm::vec4(1.0f);
+        float size = std::min(r.h * 0.45f, 30.0f * scale);
+        Rect inner{r.x + 6 * scale, r.y, r.w - 12 * scale, r.h};
+        draw_text_in(dl, font_, size, inner, btn->text, to_color(text, c.a > 0.05f ? 1.0f : 0.0f), "center");
+        break;
+      }
+      case UiKind::slider: {
+        auto* s = static_cast<Slider*>(e);
+        float t = s->max_value > s->min_value ? std::clamp((s->value - s->min_value) / (s->max_value - s->min_value), 0.0f, 1.0f) : 0.0f;
+        float cy = r.y + r.h * 0.5f, th = std::max(6.0f * scale, r.h * 0.25f);
+        dl->AddRectFilled(ImVec2(r.x, cy - th * 0.5f), ImVec2(b.x, cy + th * 0.5f), to_color(glm::vec4(0.15f, 0.15f, 0.18f, 0.8f)), th * 0.5f);
+        dl->AddRectFilled(ImVec2(r.x, cy - th * 0.5f), ImVec2(r.x + r.w * t, cy + th * 0.5f), to_color(s->color), th * 0.5f);
+        float knob = std::max(r.h * 0.5f, 14.0f * scale);
+        dl->AddCircleFilled(ImVec2(r.x + r.w * t, cy), knob, to_color(glm::vec4(0.95f, 0.95f, 0.97f, 1.0f)), 24);
+        dl->AddCircle(ImVec2(r.x + r.w * t, cy), knob, to_color(glm::vec4(0, 0, 0, 0.35f)), 24, 2.0f * scale);
+        break;
+      }
+    }
+  }
+}
+
+void UiPainter::draw_loading_bars(const std::vector<LoadingBar>& bars) {
+  ImDrawList* dl = draw_list();
+  for (const LoadingBar& b : bars) {
+    const Rect& r = b.track;
+    float round = r.h * 0.5f;
+    dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), IM_COL32(255, 255, 255, 60), round);
+    if (b.fill > 0.0f)
+      dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.w * b.fill, r.y + r.h), IM_COL32(255, 200, 60, 255), round);
+  }
+}
+
+void UiPainter::draw_mirror(GLuint texture, float window_w, float window_h) {
+  CanvasMap map(window_w, window_h);
+  // Top centre, in a dark frame; flipped left to right, as a mirror shows it.
+  Rect r = map.place({440, 10, 400, 125}, {440, 10, 400, 125});
+  ImDrawList* dl = draw_list();
+  float f = 6.0f * map.scale();
+  dl->AddRectFilled(ImVec2(r.x - f, r.y - f), ImVec2(r.x + r.w + f, r.y + r.h + f), IM_COL32(20, 20, 22, 255), 3 * f);
+  dl->AddImage(texture_id(texture), ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), ImVec2(1, 1), ImVec2(0, 0));
+}
+
+void UiPainter::draw_hud(float window_w, float window_h) {
+  vehicle::BusHud hud = vehicle::bus_hud();
+  if (!hud.present) return;
+  CanvasMap map(window_w, window_h);
+  const float s = map.scale();
+  Rect box = map.place({1070, 110, 190, 110}, {1070, 110, 190, 110});
+  ImDrawList* dl = draw_list();
+  dl->AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.x + box.w, box.y + box.h), IM_COL32(10, 12, 16, 150), 10 * s);
+  char speed[32];
+  std::snprintf(speed, sizeof speed, "%d", int(std::lround(std::abs(hud.speed_kmh))));
+  draw_text_in(dl, font_, 46 * s, {box.x + 8 * s, box.y + 4 * s, box.w * 0.58f, 56 * s}, speed, IM_COL32_WHITE, "right");
+  draw_text_in(dl, font_, 18 * s, {box.x + box.w * 0.64f, box.y + 20 * s, box.w * 0.34f, 24 * s}, "km/h",
+               IM_COL32(200, 205, 215, 255), "left");
+  std::string gear = hud.gear == "R" || hud.gear == "N" ? hud.gear : "Gear " + hud.gear;
+  draw_text_in(dl, font_, 26 * s, {box.x + box.w * 0.22f, box.y + 62 * s, box.w * 0.56f, 40 * s}, gear,
+               hud.reversing ? IM_COL32(255, 120, 90, 255) : IM_COL32(255, 210, 90, 255), "center");
+  // Indicator arrows either side of the gear, lit as the lamps blink.
+  auto arrow = [&](float cx, float dir, bool lit) {
+    float cy = box.y + 82 * s, w = 14 * s;
+    ImU32 c = lit ? IM_COL32(60, 230, 90, 255) : IM_COL32(70, 80, 75, 200);
+    dl->AddTriangleFilled(ImVec2(cx - dir * w, cy), ImVec2(cx + dir * w * 0.4f, cy - w), ImVec2(cx + dir * w * 0.4f, cy + w), c);
+  };
+  arrow(box.x + 24 * s, 1.0f, hud.left_lit);
+  arrow(box.x + box.w - 24 * s, -1.0f, hud.right_lit);
+}
+
+void UiPainter::draw_touch_controls(const vehicle::ControlMapper& mapper, const vehicle::ControlOutput& out,
+                                    bool has_accelerometer, float window_w, float window_h) {
+  vehicle::BusHud hud = vehicle::bus_hud();
+  if (!hud.present || !hud.player_control) return;
+  ImDrawList* dl = draw_list();
+  const float s = CanvasMap(window_w, window_h).scale();
+  const ControlScheme scheme = control_scheme();
+  for (size_t i = 0; i < vehicle::kActionCount; ++i) {
+    auto a = vehicle::Action(i);
+    const vehicle::TouchRect& t = mapper.settings().touch_for(a);
+    if (t.empty() || !mapper.shows(a, scheme, has_accelerometer)) continue;
+    ImVec2 p0(t.rect.x * window_w, t.rect.y * window_h), p1((t.rect.x + t.rect.z) * window_w, (t.rect.y + t.rect.w) * window_h);
+    bool down = out.touch_pressed[i];
+    dl->AddRectFilled(p0, p1, down ? IM_COL32(255, 255, 255, 110) : IM_COL32(255, 255, 255, 50), 14 * s);
+    dl->AddRect(p0, p1, IM_COL32(255, 255, 255, 140), 14 * s, 0, 2 * s);
+    ImVec2 c((p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f);
+    float r = std::min(p1.x - p0.x, p1.y - p0.y) * 0.25f;
+    ImU32 ink = IM_COL32(255, 255, 255, 230);
+    if (a == vehicle::Action::steer_left || a == vehicle::Action::steer_right) {
+      float d = a == vehicle::Action::steer_left ? -1.0f : 1.0f;
+      dl->AddTriangleFilled(ImVec2(c.x + d * r, c.y), ImVec2(c.x - d * r * 0.6f, c.y - r), ImVec2(c.x - d * r * 0.6f, c.y + r), ink);
+    } else {
+      const char* label = a == vehicle::Action::throttle ? "GAS" : a == vehicle::Action::brake ? "BRAKE" : vehicle::action_name(a);
+      draw_text_in(dl, font_, std::min(26 * s, (p1.x - p0.x) * 0.3f), {p0.x, p0.y, p1.x - p0.x, p1.y - p0.y}, label, ink, "center");
+    }
+  }
+  if (scheme == ControlScheme::wheel) {
+    const auto& st = mapper.settings();
+    ImVec2 c(st.wheel_center.x * window_w, st.wheel_center.y * window_h);
+    float r = st.wheel_radius * window_h;
+    dl->AddCircle(c, r, IM_COL32(255, 255, 255, 200), 48, 10 * s);
+    dl->AddCircleFilled(c, r * 0.18f, IM_COL32(255, 255, 255, 160), 24);
+    for (float spoke : {90.0f, 210.0f, 330.0f}) {
+      float ang = glm::radians(spoke + out.wheel_angle);
+      dl->AddLine(c, ImVec2(c.x + std::cos(ang) * r, c.y + std::sin(ang) * r), IM_COL32(255, 255, 255, 180), 8 * s);
+    }
+  }
+}
+
+void UiPainter::draw_overlays(const OverlayLayout& layout, float scale) {
+  ImDrawList* dl = ImGui::GetForegroundDrawList();
+  for (const OverlayPanel& p : layout.panels) {
+    const Rect& r = p.rect;
+    ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
+    switch (p.look) {
+      case OverlayPanel::Look::banner: {
+        dl->AddRectFilled(a, b, IM_COL32(250, 250, 245, 255));
+        dl->AddRect(a, b, IM_COL32(40, 110, 200, 255), 0, 0, 2.0f * scale);
+        std::string text = p.lines.size() > 1 ? p.lines[0] + " - " + p.lines[1] : p.lines[0];
+        draw_text_in(dl, font_, std::min(r.h * 0.45f, 22.0f * scale), {r.x + 8 * scale, r.y, r.w - 16 * scale, r.h}, text,
+                     IM_COL32(30, 40, 60, 255), "center");
+        break;
+      }
+      case OverlayPanel::Look::full_screen_ad: {
+        dl->AddRectFilledMultiColor(a, b, IM_COL32(25, 60, 120, 255), IM_COL32(60, 30, 110, 255),
+                                    IM_COL32(20, 20, 40, 255), IM_COL32(15, 35, 70, 255));
+        float y = r.y + r.h * 0.3f;
+        const float sizes[] = {72, 36, 22, 40};
+        for (size_t i = 0; i < p.lines.size(); ++i) {
+          float s = sizes[std::min(i, size_t(3))] * scale;
+          draw_text_in(dl, font_, s, {r.x, y, r.w, s * 1.3f}, p.lines[i],
+                       i == 3 ? IM_COL32(255, 215, 90, 255) : IM_COL32_WHITE, "center");
+          y += s * 1.6f;
+        }
+        break;
+      }
+      case OverlayPanel::Look::dim:
+        dl->AddRectFilled(a, b, IM_COL32(0, 0, 0, 150));
+        break;
+      case OverlayPanel::Look::form: {
+        dl->AddRectFilled(a, b, IM_COL32(248, 248, 250, 255), 16 * scale);
+        if (!p.lines.empty())
+          draw_text_in(dl, font_, 38 * scale, {r.x + 30 * scale, r.y + 24 * scale, r.w - 60 * scale, 56 * scale}, p.lines[0],
+                       IM_COL32(20, 24, 32, 255), "left");
+        if (p.lines.size() > 1)
+          draw_text_in(dl, font_, 24 * scale, {r.x + 30 * scale, r.y + 96 * scale, r.w - 60 * scale, 110 * scale}, p.lines[1],
+                       IM_COL32(50, 55, 65, 255), "left");
+        break;
+      }
+    }
+  }
+  for (const OverlayButton& btn : layout.buttons) {
+    if (btn.label.empty()) continue;  // a banner: the whole bar is the button
+    const Rect& r = btn.rect;
+    ImU32 fill = btn.primary ? IM_COL32(40, 110, 220, 255) : IM_COL32(225, 228, 235, 255);
+    ImU32 text = btn.primary ? IM_COL32_WHITE : IM_COL32(25, 30, 40, 255);
+    dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), fill, 12 * scale);
+    draw_text_in(dl, font_, std::min(r.h * 0.45f, 28 * scale), r, btn.label, text, "center");
+  }
+}
+
+void UiPainter::draw_debug_overlay(const RenderStats& st, float frame_ms, const std::string& scene, int ui_items) {
+  ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_Always);
+  ImGui::SetNextWindowBgAlpha(0.7f);
+  ImGui::Begin("##debug", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+  ImGui::Text("scene %s", scene.c_str());
+  ImGui::Text("%.1f ms  (%.0f fps)", frame_ms, frame_ms > 0 ? 1000.0f / frame_ms : 0.0f);
+  ImGui::Text("draw calls %d  (views %d)", st.draw_calls, st.views);
+  ImGui::Text("triangles %d  instances %d", st.triangles, st.instances);
+  ImGui::Text("static batches %d  lights %d", st.static_batches, st.lights);
+  ImGui::Text("characters %d  UI elements %d", st.characters, ui_items);
+  ImGui::End();
+}
+
+}  // namespace bl::render

@@ -1,0 +1,67 @@
+#pragma once
+// Draws the UI with Dear ImGui: the scene's UI elements, the rear-view mirror, the driving HUD
+// (speed and gear) and the debug overlay. Owns the ImGui context and its SDL and OpenGL back-ends.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "render/gfx/gl.h"
+#include "render/renderer.h"
+#include "render/ui/loading_bars.h"
+#include "render/ui/sdk_overlays.h"
+#include "render/ui/ui_layout.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct ImFont;
+struct ImDrawList;
+
+namespace bl::vehicle {
+class ControlMapper;
+struct ControlOutput;
+}  // namespace bl::vehicle
+
+namespace bl::render {
+
+class UiPainter {
+ public:
+  UiPainter() = default;
+  ~UiPainter();
+  UiPainter(const UiPainter&) = delete;
+  UiPainter& operator=(const UiPainter&) = delete;
+
+  // Sets up ImGui for the window and loads the UI font; returns an error text or empty.
+  std::string init(SDL_Window* window, void* gl_context, const std::filesystem::path& assets_dir);
+  void process_event(const SDL_Event& e);
+  void begin_frame();
+  // ImGui wants the mouse (the debug overlay is under it).
+  bool wants_pointer() const;
+
+  void draw_scene_ui(const std::vector<UiItem>& items, TextureCache& textures, Handle<UiElement> pressed, float scale);
+  void draw_loading_bars(const std::vector<LoadingBar>& bars);
+  void draw_mirror(GLuint texture, float window_w, float window_h);
+  // Speed, gear and indicator lamps of the bus in play (vehicle/bus_hud.h), when there is one.
+  void draw_hud(float window_w, float window_h);
+  // The touch driving controls of the control scheme, while the player may drive.
+  void draw_touch_controls(const vehicle::ControlMapper& mapper, const vehicle::ControlOutput& out, bool has_accelerometer,
+                           float window_w, float window_h);
+  // Ads and the consent form, above everything else.
+  void draw_overlays(const OverlayLayout& layout, float scale);
+  void draw_debug_overlay(const RenderStats& stats, float frame_ms, const std::string& scene, int ui_items);
+  // Renders everything drawn since begin_frame(); returns the number of ImGui draw commands.
+  int end_frame();
+
+  ImDrawList* draw_list() const;
+  ImFont* font() const { return font_; }
+
+ private:
+  bool ready_ = false;
+  ImFont* font_ = nullptr;
+};
+
+// Draws text inside a rectangle: wrapped at words, aligned left, centre or right, centred
+// vertically, and shrunk (to half size at most) when it would not fit.
+void draw_text_in(ImDrawList* list, ImFont* font, float size, const Rect& r, const std::string& text,
+                  unsigned int color, const std::string& align);
+
+}  // namespace bl::render

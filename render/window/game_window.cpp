@@ -1,0 +1,45 @@
+#include "render/window/game_window.h"
+
+#include <SDL.h>
+
+#include "render/window/sdl_app.h"
+
+namespace bl::render {
+
+GameWindow::~GameWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+std::string GameWindow::open(const WindowOptions& o) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!window_) return std::string("cannot open the window: ") + SDL_GetError();
+  fullscreen_ = o.fullscreen;
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) return std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+  SDL_GL_MakeCurrent(window_, context_);
+  apply_swap_interval(o.vsync);
+  return {};
+}
+
+glm::ivec2 GameWindow::drawable_size() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+void GameWindow::toggle_fullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void GameWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace bl::render

@@ -1,0 +1,41 @@
+#pragma once
+// The game's window with its OpenGL 3.3 core context: resizable, desktop fullscreen on request.
+#include <glm/glm.hpp>
+
+#include <string>
+
+struct SDL_Window;
+
+namespace bl::render {
+
+struct WindowOptions {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  int vsync = 1;
+  std::string title = "buslane";
+};
+
+class GameWindow {
+ public:
+  GameWindow() = default;
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Opens the window and makes its context current; returns an error text or empty.
+  std::string open(const WindowOptions& o);
+  SDL_Window* sdl() const { return window_; }
+  void* gl_context() const { return context_; }
+  // The size in pixels that rendering covers.
+  glm::ivec2 drawable_size() const;
+  void toggle_fullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  void swap();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullscreen_ = false;
+};
+
+}  // namespace bl::render

@@ -1,0 +1,114 @@
+// Ads and the consent form on screen: what the local services show is laid out over the game,
+// and taps on it run the services' actions (close, earn by watching, agree, not now).
+#include <gtest/gtest.h>
+
+#include "platform/sim/local_ad_network.h"
+#include "platform/sim/local_consent_service.h"
+#include "render/ui/sdk_overlays.h"
+#include "tests/platform/runtime_fixture.h"
+
+namespace bl::render {
+namespace {
+
+class SdkOverlays : public bl::testing::RuntimeTest {
+ protected:
+  void SetUp() override {
+    make_runtime({{"Empty", R"({"objects": []})"}});
+    load("Empty");
+  }
+  // Loads an ad of the format and puts it on screen; returns whether it got there.
+  bool show(ads::AdFormat format, bool* rewarded = nullptr) {
+    ads::LocalAdNetwork& net = ads::LocalAdNetwork::current();
+    net.config().latency[format] = 0.0;
+    uint64_t loaded = 0;
+    net.load(format, "local-test-unit/x", {}, ads::ScreenOrientation::unspecified,
+             [&](uint64_t ad, const ads::AdError* e) { if (!e) loaded = ad; });
+    frames(2);
+    if (!loaded) return false;
+    net.show(loaded, [rewarded](const ads::AdReward&) { if (rewarded) *rewarded = true; });
+    frames(1);
+    return net.showing().has_value();
+  }
+  void tap(const OverlayLayout& l, glm::vec2 at) {
+    OverlayPointer p;
+    p.update(l, at, PointerState::down);
+    p.update(l, at, PointerState::up);
+  }
+  glm::vec2 centre_of(const OverlayButton& b) { return {b.rect.x + b.rect.w / 2, b.rect.y + b.rect.h / 2}; }
+};
+
+TEST_F(SdkOverlays, AnInterstitialCoversTheScreenUntilItsCloseButton) {
+  ASSERT_TRUE(show(ads::AdFormat::nonVideoInterstitial));
+  OverlayLayout l = layout_sdk_overlays(1280, 720);
+  EXPECT_TRUE(l.modal);
+  EXPECT_TRUE(l.covers({10, 700}));
+  ASSERT_EQ(l.panels.size(), 1u);
+  EXPECT_EQ(l.panels[0].lines[0], "Test ad");
+  EXPECT_EQ(l.panels[0].lines[1], "nonVideoInterstitial");
+  ASSERT_EQ(l.buttons.size(), 1u);
+  tap(l, {640, 360});  // anywhere else does nothing
+  EXPECT_TRUE(ads::LocalAdNetwork::current().showing());
+  tap(l, centre_of(l.buttons[0]));
+  EXPECT_FALSE(ads::LocalAdNetwork::current().showing());
+  EXPECT_FALSE(layout_sdk_overlays(1280, 720).modal);
+}
+
+TEST_F(SdkOverlays, ARewardedAdCountsDownWhileWatchedThenOffersClose) {
+  bool paid = false;
+  ASSERT_TRUE(show(ads::AdFormat::rewarded, &paid));
+  OverlayLayout l = layout_sdk_overlays(1280, 720);
+  EXPECT_TRUE(l.buttons.empty());  // no way out before the reward
+  EXPECT_EQ(l.panels[0].lines.back().rfind("Reward in ", 0), 0u);
+  double total = ads::LocalAdNetwork::current().config().rewarded_seconds;
+  for (double t = 0; t < total + 0.5; t += 0.1) watch_full_screen_ad(0.1);
+  frames(1);
+  EXPECT_TRUE(paid);
+  l = layout_sdk_overlays(1280, 720);
+  EXPECT_EQ(l.panels[0].lines.back(), "Reward earned");
+  ASSERT_EQ(l.buttons.size(), 1u);
+  tap(l, centre_of(l.buttons[0]));
+  EXPECT_FALSE(ads::LocalAdNetwork::current().showing());
+}
+
+TEST_F(SdkOverlays, BannersSitAtTheirPositionAndSizeOnceLoaded) {
+  ads::LocalAdNetwork& net = ads::LocalAdNetwork::current();
+  net.config().latency[ads::AdFormat::banner] = 0.0;
+  uint64_t view = net.create_banner("local-test-unit/banner", ads::AdSize::banner(), ads::AdPosition::bottom);
+  EXPECT_TRUE(layout_sdk_overlays(1280, 720).panels.empty());  // nothing until an ad fills it
+  net.load_banner(view, {});
+  frames(2);
+  OverlayLayout l = layout_sdk_overlays(2560, 1440);
+  ASSERT_EQ(l.panels.size(), 1u);
+  EXPECT_FALSE(l.modal);
+  EXPECT_EQ(l.panels[0].rect, (Rect{960, 1340, 640, 100}));  // 320 x 50 at the bottom, twice the size
+  EXPECT_TRUE(l.covers({1280, 1400}));
+  EXPECT_FALSE(l.covers({1280, 700}));
+  net.hide_banner(view);
+  EXPECT_TRUE(layout_sdk_overlays(1280, 720).panels.empty());
+}
+
+TEST_F(SdkOverlays, TheConsentFormIsAModalPanelWithItsTwoAnswers) {
+  consent::LocalConsentService& c = consent::LocalConsentService::current();
+  c.set_form_available(true);
+  c.set_status(consent::ConsentStatus::required);
+  std::optional<consent::ConsentForm> form;
+  c.load_form([&](consent::ConsentForm f, std::optional<consent::ConsentError> e) { if (!e) form = f; });
+  frames(2);
+  ASSERT_TRUE(form);
+  bool dismissed = false;
+  c.show(*form, [&](std::optional<consent::ConsentError>) { dismissed = true; });
+  frames(1);
+  ASSERT_TRUE(c.form_on_screen());
+  OverlayLayout l = layout_sdk_overlays(1920, 1080);
+  EXPECT_TRUE(l.modal);
+  ASSERT_EQ(l.buttons.size(), 2u);
+  EXPECT_EQ(l.buttons[1].label, "Agree");
+  tap(l, centre_of(l.buttons[1]));
+  frames(1);
+  EXPECT_FALSE(c.form_on_screen());
+  EXPECT_EQ(c.status(), consent::ConsentStatus::obtained);
+  EXPECT_TRUE(dismissed);
+}
+
+}  // namespace
+}  // namespace bl::render

@@ -1,0 +1,164 @@
+# Windowed checks of the game under xvfb-run. Called by CTest with
+#   -DBIN -DCHECK (render_png_check) -DXVFB_RUN -DSCENES (fixture scenes) -DOUT -DCASE [-DSCENE -DSCENE_DIR]
+file(MAKE_DIRECTORY ${OUT})
+
+# Runs the game in a virtual display; sets rc, out (stdout and stderr together). Parallel tests
+# can race for the same display number (xvfb-run -a), so a display that did not start is retried.
+# Under the sanitizers the leak check stays off here: the X, D-Bus and Mesa libraries the window
+# loads leave allocations behind at exit (some in driver modules already unloaded, which no
+# suppression can name). The unit tests run the game's own code with the leak check on.
+set(asan_options "$ENV{ASAN_OPTIONS}")
+if(asan_options)
+  set(asan_options "${asan_options}:detect_leaks=0")
+else()
+  set(asan_options "detect_leaks=0")
+endif()
+
+function(run_game name)
+  foreach(attempt 1 2 3)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy BUSLANE_CHECK_GLSL_ES=1 ASAN_OPTIONS=${asan_options}
+              ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" ${BIN} --store ${OUT}/${name}.db ${ARGN}
+      RESULT_VARIABLE code OUTPUT_VARIABLE o ERROR_VARIABLE e TIMEOUT 240)
+    if(code EQUAL 0 OR NOT "${o}${e}" MATCHES "Xvfb failed to start|cannot start the window system|cannot open the window")
+      break()
+    endif()
+    message("the virtual display did not start (attempt ${attempt}); trying again")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep ${attempt})
+  endforeach()
+  message("${o}${e}")
+  set(rc ${code} PARENT_SCOPE)
+  set(out "${o}${e}" PARENT_SCOPE)
+endfunction()
+
+# Checks a screenshot's size and, with a minimum spread of brightness, that it is not blank;
+# sets mean to its mean brightness.
+function(check_png file w h min_stddev)
+  execute_process(COMMAND ${CHECK} ${file} ${w} ${h} ${min_stddev} RESULT_VARIABLE code OUTPUT_VARIABLE o ERROR_VARIABLE e)
+  message("${file}: ${o}${e}")
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "screenshot check failed: ${file}")
+  endif()
+  string(REGEX MATCH "mean ([0-9.]+)" _ "${o}")
+  set(mean ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+function(expect_ok what)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what}: the game exited with ${rc}")
+  endif()
+endfunction()
+
+function(expect_output text)
+  string(FIND "${out}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected the game to print '${text}'")
+  endif()
+endfunction()
+
+# The busiest view's draw calls, printed by --draw-calls, must stay under 300.
+function(expect_draw_calls_under limit)
+  string(REGEX MATCH "busiest view: ([0-9]+) draw calls" _ "${out}")
+  if("${CMAKE_MATCH_1}" STREQUAL "")
+    message(FATAL_ERROR "the game printed no draw-call count")
+  endif()
+  if(NOT CMAKE_MATCH_1 LESS ${limit})
+    message(FATAL_ERROR "the busiest view takes ${CMAKE_MATCH_1} draw calls, ${limit} or more")
+  endif()
+endfunction()
+
+if(CASE STREQUAL "splash")
+  # The game starts at the first scene of its list, "Splash", in a 1280x720 window.
+  run_game(splash --scenes ${SCENES} --screenshot ${OUT}/splash.png --after 1)
+  expect_ok("fixture splash")
+  expect_output("scene: Splash")
+  check_png(${OUT}/splash.png 1280 720 0)
+  get_filename_component(game_scenes ${SCENES}/../../../assets/scenes ABSOLUTE)
+  if(EXISTS ${game_scenes}/scenes.json)
+    run_game(splash_game --screenshot ${OUT}/splash_game.png --after 4)
+    expect_ok("the game's splash")
+    expect_output("scene: Splash")
+    check_png(${OUT}/splash_game.png 1280 720 4)
+  endif()
+
+elseif(CASE STREQUAL "fixture")
+  # A chosen window size, the shaders for phones too, and the draw calls in budget.
+  run_game(fixture --scenes ${SCENES} --scene Render_Fixture -s 960x540 --screenshot ${OUT}/fixture.png --after 1 --draw-calls)
+  expect_ok("Render_Fixture")
+  expect_output("GLSL ES 3.00: every shader compiles")
+  check_png(${OUT}/fixture.png 960 540 20)
+  expect_draw_calls_under(300)
+
+elseif(CASE STREQUAL "missing_assets")
+  # The fixture's poster texture and its sounds do not exist: each logs a warning, the scene runs.
+  run_game(missing --scenes ${SCENES} --scene Render_Fixture --screenshot ${OUT}/missing.png --after 2)
+  expect_ok("Render_Fixture with missing assets")
+  expect_output("texture 'no_such_poster'")
+  expect_output("sound 'no_such_sound'")
+  check_png(${OUT}/missing.png 1280 720 20)
+
+elseif(CASE STREQUAL "night_and_rain")
+  # The same place by day, at night (no sun, night sky) and in rain (rain sky, fog, rain effect).
+  set(dir ${OUT}/weather)
+  file(MAKE_DIRECTORY ${dir})
+  file(READ ${SCENES}/Render_Fixture.json day)
+  string(REPLACE "\"Sky_Day\", \"fog\": false" "\"Sky_Night\", \"fog\": false" night "${day}")
+  string(REPLACE "{\"name\": \"Sun\"" "{\"name\": \"Sun\", \"active\": false" night "${night}")
+  string(REPLACE "\"Sky_Day\", \"fog\": false" "\"Sky_Rain\", \"fog\": true, \"fogDensity\": 0.02" rain "${day}")
+  string(REPLACE "{\"name\": \"Sun\"" "{\"name\": \"Rain\", \"components\": [{\"type\": \"MeshRenderer\", \"mesh\": \"rain\"}]},
+    {\"name\": \"Sun\", \"active\": false" rain "${rain}")
+  file(WRITE ${dir}/Day.json "${day}")
+  file(WRITE ${dir}/Night.json "${night}")
+  file(WRITE ${dir}/Rain.json "${rain}")
+  file(WRITE ${dir}/scenes.json "[\"Day\", \"Night\", \"Rain\"]")
+  foreach(look Day Night Rain)
+    run_game(${look} --scenes ${dir} --scene ${look} --screenshot ${OUT}/${look}.png --after 1)
+    expect_ok(${look})
+    check_png(${OUT}/${look}.png 1280 720 4)
+    set(mean_${look} ${mean})
+  endforeach()
+  if(NOT mean_Night LESS mean_Day)
+    message(FATAL_ERROR "the night (${mean_Night}) is not darker than the day (${mean_Day})")
+  endif()
+  if(mean_Rain STREQUAL mean_Day)
+    message(FATAL_ERROR "the rain looks exactly like the day")
+  endif()
+
+elseif(CASE STREQUAL "plays")
+  # The real loop: frames by the clock for two seconds, then a clean exit.
+  run_game(plays --scenes ${SCENES} --scene Render_Fixture --seconds 2)
+  expect_ok("playing Render_Fixture")
+  expect_output("scene: Render_Fixture")
+
+elseif(CASE STREQUAL "scene")
+  # One scene in the window: it plays, and its screenshot has the window's size. Every scene of
+  # the game itself must show something (its pixels vary); the fixture scenes test other
+  # subsystems and may hold nothing to see. A scene with a vehicle camera keeps its busiest view
+  # under 300 draw calls. The fixture list's "Broken" scene must be refused with exit code 2.
+  file(READ ${SCENE_DIR}/${SCENE}.json text)
+  set(min 4)
+  if(SCENE_DIR MATCHES "/fixtures/")
+    set(min 0)
+  endif()
+  set(extra)
+  if(text MATCHES "\"type\": *\"VehicleCamera\"")
+    set(extra --draw-calls)
+  endif()
+  set(shot ${OUT}/scene${TAG}_${SCENE}.png)
+  run_game(scene${TAG}_${SCENE} --scenes ${SCENE_DIR} --scene ${SCENE} -s 1024x576 --screenshot ${shot} --after 2 ${extra})
+  if(SCENE STREQUAL "Broken" AND SCENE_DIR MATCHES "/fixtures/")
+    if(NOT rc EQUAL 2)
+      message(FATAL_ERROR "the broken scene should be refused with exit code 2, not ${rc}")
+    endif()
+    expect_output("Broken.json")
+    return()
+  endif()
+  expect_ok(${SCENE})
+  check_png(${shot} 1024 576 ${min})
+  if(extra)
+    expect_draw_calls_under(300)
+  endif()
+
+else()
+  message(FATAL_ERROR "unknown case ${CASE}")
+endif()

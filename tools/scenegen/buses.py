@@ -48,24 +48,29 @@ def wheel_spots(i):
     return spots
 
 
-def add_look(obj, i, wheels=True):
-    """The visible bus: painted body, window band, lamps and, for the garage, wheels."""
+def add_look(obj, i, wheels=True, k=1.0):
+    """The visible bus: painted body, window band, lamps and, for the garage, wheels. `k` scales
+    the model (the garage's turntable shows a model small enough for its orbit camera)."""
     b = BUSES[i]
     L = b["length"]
-    body = obj.child("Body", pos=(0, 0.3 + HEIGHT / 2, 0))
-    body.mesh("box", size=(2.5, HEIGHT, L), color=(1, 1, 1, 1), material=PAINT_MATERIAL.format(b=i))
-    body.child("Windows", pos=(0, 0.45, 0)).mesh("box", size=(2.54, 0.9, L - 1.5), color=(0.25, 0.35, 0.45, 1),
-                                                 material="Bus_Windows")
-    body.child("Windscreen", pos=(0, 0.3, L / 2 + 0.01)).mesh("box", size=(2.2, 1.3, 0.05), material="Glass")
+
+    def v(*xs):
+        return tuple(x * k for x in xs)
+
+    body = obj.child("Body", pos=v(0, 0.3 + HEIGHT / 2, 0))
+    body.mesh("box", size=v(2.5, HEIGHT, L), color=(1, 1, 1, 1), material=PAINT_MATERIAL.format(b=i))
+    body.child("Windows", pos=v(0, 0.45, 0)).mesh("box", size=v(2.54, 0.9, L - 1.5), color=(0.25, 0.35, 0.45, 1),
+                                                  material="Bus_Windows")
+    body.child("Windscreen", pos=v(0, 0.3, L / 2 + 0.01)).mesh("box", size=v(2.2, 1.3, 0.05), material="Glass")
     for side in (-1, 1):
-        body.child(f"Headlight{side}", pos=(side * 0.9, -1.0, L / 2 + 0.02)).mesh(
-            "box", size=(0.4, 0.25, 0.05), material="Headlight", shadows=False)
-        body.child(f"TailLight{side}", pos=(side * 0.9, -1.0, -L / 2 - 0.02)).mesh(
-            "box", size=(0.35, 0.25, 0.05), material="Tail_Light", shadows=False)
+        body.child(f"Headlight{side}", pos=v(side * 0.9, -1.0, L / 2 + 0.02)).mesh(
+            "box", size=v(0.4, 0.25, 0.05), material="Headlight", shadows=False)
+        body.child(f"TailLight{side}", pos=v(side * 0.9, -1.0, -L / 2 - 0.02)).mesh(
+            "box", size=v(0.35, 0.25, 0.05), material="Tail_Light", shadows=False)
     if wheels:
-        for k, (x, y, z, _) in enumerate(wheel_spots(i)):
-            obj.child(f"Wheel{k}", pos=(x, y, z), rot=(0, 0, 90)).mesh("cylinder", size=(2 * WHEEL_R, 0.35, 2 * WHEEL_R),
-                                                                      material="Tyre")
+        for n, (x, y, z, _) in enumerate(wheel_spots(i)):
+            obj.child(f"Wheel{n}", pos=v(x, y, z), rot=(0, 0, 90)).mesh(
+                "cylinder", size=v(2 * WHEEL_R, 0.35, 2 * WHEEL_R), material="Tyre")
     return body
 
 

@@ -43,7 +43,8 @@ LAYOUT = {
     "coin_offer": ([40, 600, 300, 80], "Free 2000 coins", AMBER, 26),
     "rate_link": ([940, 600, 140, 80], "Rate", BUTTON, 26),
     "more_games": ([1100, 600, 140, 80], "More", BUTTON, 26),
-    "settings_button": ([1180, 20, 80, 70], "\u2699", GREY, 36),
+    "settings_button": ([1100, 20, 160, 60], "Settings", GREY, 26),
+    "main_panel": ([0, 0, W, H], None, [0.07, 0.12, 0.22, 0.9], None),
     "quit_button": ([40, 20, 120, 60], "Quit", GREY, 26),
     "moods": ([0, 0, W, H], None, [0.05, 0.08, 0.14, 0.85], None),
     "city_mode": ([130, 260, 320, 200], "City", BUTTON, 40),
@@ -99,11 +100,14 @@ LAYOUT = {
     "fail_replay": ([300, 480, 260, 90], "Replay", BUTTON, 32),
     "fail_home": ([580, 480, 140, 90], "Home", GREY, 28),
     "skip_button": ([740, 480, 260, 90], "Skip (watch ad)", AMBER, 28),
-    "rate_link": ([440, 330, 400, 90], "Rate the game", AMBER, 32),
+
     "rate_next": ([700, 500, 260, 90], "Next", GREEN, 36),
     "rate_home": ([320, 500, 260, 90], "Home", GREY, 32),
     "complete_loading": ([0, 0, W, H], None, [0.05, 0.06, 0.1, 1], None),
 }
+
+# The level-complete screen's own rating link (the menu has a "Rate" button under the same id).
+COMPLETE_LAYOUT = {"rate_link": ([440, 330, 400, 90], "Rate the game", AMBER, 32)}
 
 TITLES = {
     "policy": "Welcome to buslane!\nPlease read and accept our policy.",
@@ -122,13 +126,20 @@ def level_button_rect(i):
     return [190 + col * 185, 200 + row * 190, 160, 160]
 
 
-def style(o):
+def style(o, layout=None):
     """Adds rects, texts and colours to one wired object and its children, in place."""
+    layout = layout or LAYOUT
     oid = o.get("id")
     comps = o.setdefault("components", [])
-    spec = LAYOUT.get(oid)
+    spec = layout.get(oid)
     if oid and "_btn" in oid and oid.split("_btn")[-1].isdigit():
-        spec = (level_button_rect(int(oid.split("_btn")[-1])), None, BUTTON, 40)
+        n = int(oid.split("_btn")[-1])
+        r = level_button_rect(n)
+        spec = (r, f"Level {n + 1}", BUTTON, 40)
+        for ch in o.get("children", []):  # the number badge in the button's corner
+            for c in ch.get("components", []):
+                if c["type"] == "Label":
+                    c.update(rect=[r[0] + 6, r[1] + 6, 44, 32], size=22, text=str(n + 1))
     for c in comps:
         if c["type"] in ("Button", "Label", "Slider", "FillImage", "Image") and spec:
             rect, text, color, size = spec
@@ -171,17 +182,17 @@ def style(o):
     if not comps:
         del o["components"]
     for ch in o.get("children", []):
-        style(ch)
+        style(ch, layout)
 
 
 PAINT_SWATCHES = [(0.95, 0.75, 0.1), (0.15, 0.45, 0.85), (0.85, 0.15, 0.15), (0.15, 0.65, 0.3), (0.95, 0.95, 0.95),
                   (0.1, 0.1, 0.12), (0.6, 0.3, 0.75), (0.95, 0.5, 0.1), (0.3, 0.8, 0.85)]
 
 
-def scene_of(name, note, wired):
+def scene_of(name, note, wired, layout=None):
     s = Scene(name, note)
     for o in wired["objects"]:
-        style(o)
+        style(o, layout)
         s.roots.append(o)
     return s
 
@@ -210,7 +221,7 @@ def dress_garage_buses(scene):
         if oid.startswith("gbus") and oid[4:].isdigit():
             i = int(oid[4:])
             look = Obj(scene, f"Look{i}")
-            B.add_look(look, i)
+            B.add_look(look, i, k=0.5)  # the orbit camera circles at 7 m
             root["components"] = []
             del root["components"]
             root["children"] = look.data["children"]
@@ -219,8 +230,8 @@ def dress_garage_buses(scene):
 def garage_stage(scene):
     """The garage's 3D part: a turntable under the buses, a floor, lights and the orbit camera."""
     stage = scene.add("GarageStage", oid="garage_stage")
-    stage.child("Floor", pos=(0, -0.05, 0)).mesh("cylinder", size=(18, 0.1, 18), color=(0.25, 0.26, 0.3, 1))
-    stage.child("Turntable", pos=(0, 0.02, 5)).mesh("cylinder", size=(14, 0.08, 14), color=(0.5, 0.5, 0.55, 1))
+    stage.child("Floor", pos=(0, 0.38, 0)).mesh("cylinder", size=(18, 0.1, 18), color=(0.25, 0.26, 0.3, 1))
+    stage.child("Turntable", pos=(0, 0.44, 5)).mesh("cylinder", size=(14, 0.08, 14), color=(0.5, 0.5, 0.55, 1))
     cam = scene.add("GarageCamera", oid="garage_camera", pos=(9, 3.5, -5), rot=(14.6, 318, 0))
     cam.comp("Camera", fov=50, depth=2, clearColor=[0.12, 0.14, 0.2, 1])
     # The turntable's camera keeps the orbit camera's defaults: it circles the bus by itself.
@@ -253,7 +264,7 @@ def build():
     dress_garage_buses(manu)
     place_banners(manu)
 
-    complete = scene_of("Complete", links, w.complete(with_ads_manager=False))
+    complete = scene_of("Complete", links, w.complete(with_ads_manager=False), {**LAYOUT, **COMPLETE_LAYOUT})
     complete.add("CompleteAd", oid="complete_ad").comp("Interstitial")
     complete.roots.insert(0, {"name": "Backdrop", "components": [
         {"type": "Image", "rect": [0, 0, W, H], "color": [0.1, 0.16, 0.28, 1]}]})

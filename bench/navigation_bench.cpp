@@ -3,7 +3,7 @@
 // step with path following, avoidance and separation, the write-back to the objects).
 //
 // Time per frame:          navigation_bench --benchmark_filter=PassengerFrame
-// Instructions per frame:  valgrind --tool=callgrind --collect-atstart=no \
+// Instructions per frame:  valgrind --tool=callgrind --collect-atstart=no
 //                            navigation_bench --benchmark_filter=PassengerFrame/callgrind
 //   then divide the collected instructions by the frames reported (the collection is switched on
 //   only around the measured frames). The budget is 2 M instructions per frame.

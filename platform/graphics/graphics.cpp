@@ -64,7 +64,11 @@ struct MaterialLibrary {
 Material& material(const std::string& name) {
   auto& lib = rt().service<MaterialLibrary>().materials;
   auto it = lib.find(name);
-  if (it == lib.end()) it = lib.emplace(name, Material{name}).first;
+  if (it == lib.end()) {
+    Material m;
+    m.name = name;
+    it = lib.emplace(name, std::move(m)).first;
+  }
   return it->second;
 }
 

@@ -36,7 +36,9 @@ TEST_F(NavAgentTest, WalksAroundTheWallToItsDestination) {
     path += glm::length(p - last);
     last = p;
     // The wall stands at x = 0 from z = -5 to 5: the walker never passes through it.
-    if (std::abs(p.x) < 0.25f) EXPECT_GT(std::abs(p.z), 5.0f) << "through the wall at frame " << i;
+    if (std::abs(p.x) < 0.25f) {
+      EXPECT_GT(std::abs(p.z), 5.0f) << "through the wall at frame " << i;
+    }
   }
   EXPECT_NEAR(last.x, 4.0f, 0.3f);
   EXPECT_NEAR(last.z, 0.0f, 0.3f);

@@ -70,7 +70,9 @@ TEST_F(NavMeshTest, NearestPointWithinDistanceAndAreaMask) {
       EXPECT_NEAR(hit.y, c.expect.y, 0.1f);
       EXPECT_NEAR(hit.z, c.expect.z, 0.3f);
     }
-    if (!found) EXPECT_EQ(hit, glm::vec3(-1.0f)) << "a miss leaves the result alone";
+    if (!found) {
+      EXPECT_EQ(hit, glm::vec3(-1.0f)) << "a miss leaves the result alone";
+    }
   }
 }
 

@@ -72,8 +72,12 @@ TEST_F(SceneDraw, StaticGeometryMergesByMaterialShadowAndCell) {
   for (const StaticBatch& b : batches) {
     sources += b.sources;
     triangles += b.mesh.triangle_count();
-    if (b.material == "Grass") EXPECT_FALSE(b.cast_shadows);
-    if (b.sources == 2) EXPECT_NEAR(b.hi.x, 5.5f, 1e-4f);  // in world space
+    if (b.material == "Grass") {
+      EXPECT_FALSE(b.cast_shadows);
+    }
+    if (b.sources == 2) {
+      EXPECT_NEAR(b.hi.x, 5.5f, 1e-4f);  // in world space
+    }
   }
   EXPECT_EQ(sources, 4u);
   EXPECT_EQ(triangles, 3 * make_box().triangle_count() + make_plane().triangle_count());

@@ -48,8 +48,9 @@ TEST(SteerLock, FullAtWalkingPaceNarrowingWithSpeedToItsFloor) {
     EXPECT_GE(lock, t.min_steer_lock_deg);
     // A steady turn at full input asks for no more than the tuned cornering (above the floor).
     const float v = kmh / 3.6f;
-    if (lock > t.min_steer_lock_deg)
+    if (lock > t.min_steer_lock_deg) {
       EXPECT_NEAR(v * v * std::tan(lock * 3.14159265f / 180.0f) / wheelbase(t.wheels), t.steer_lateral_accel, 0.01f);
+    }
     previous = lock;
   }
   EXPECT_FLOAT_EQ(steer_lock_deg(t, -60.0f), steer_lock_deg(t, 60.0f)) << "the same in reverse";

@@ -42,11 +42,12 @@ def build_land(scene, desc):
     water.mesh("box", size=(1400, 0.02, river["width"]), color=P.WATER, material="Water", shadows=False)
     water.comp("Offset", XSpeed=0.05, YSpeed=0.02)
     for k, (x, z) in enumerate(desc["bridges"]):
-        bridge = land.child(f"Bridge{k}", pos=(x, 0.25, z))
-        bridge.mesh("box", size=(9, 0.5, river["width"] + 8), color=(0.45, 0.35, 0.25, 1), static=True)
-        bridge.comp("BoxCollider", size=[9, 0.5, river["width"] + 8])
+        # The deck is flush with the track (the river is painted on the ground), so a bus rolls on.
+        bridge = land.child(f"Bridge{k}", pos=(x, -0.2, z))
+        bridge.mesh("box", size=(12, 0.5, river["width"] + 8), color=(0.45, 0.35, 0.25, 1), static=True)
+        bridge.comp("BoxCollider", size=[12, 0.5, river["width"] + 8])
         for side in (-1, 1):
-            rail = bridge.child(f"Rail{side}", pos=(side * 4.4, 0.8, 0))
+            rail = bridge.child(f"Rail{side}", pos=(side * 5.9, 0.8, 0))
             rail.mesh("box", size=(0.3, 1.0, river["width"] + 8), color=(0.35, 0.25, 0.2, 1), static=True)
             rail.comp("BoxCollider", size=[0.3, 1.0, river["width"] + 8])
     for k, (x, z) in enumerate(desc["fords"]):

@@ -53,6 +53,11 @@ def build(scene, root, index, lane, level, prefix, mode):
     for n, kind in enumerate(kinds):
         at = spots[min(n, len(spots) - 1)] + 6 * n
         if kind in ("timer", "timer_chain"):
+            # A cut-scene leaves the bus coasting without a driver: put it just after a stop, where
+            # the next stop is furthest away, so the bus has stopped long before it.
+            marks = [8.0] + level["stops"]
+            start, length = max(((a, b - a) for a, b in zip(marks, marks[1:])), key=lambda x: x[1])
+            at = start + 20
             second = None
             if kind == "timer_chain":
                 second = f"{prefix}{base}cut_b"

@@ -20,7 +20,7 @@ std::filesystem::path fresh_store() {
 
 }  // namespace
 
-int autoplay_main(const std::string& spec, const std::optional<std::filesystem::path>& store,
+int autoplay_main(const std::string& def, const std::optional<std::filesystem::path>& store,
                   const std::filesystem::path& scenes_dir, bool trace) {
   log::set_print_level(trace ? log::Level::debug : log::Level::error);
   std::filesystem::path temp;
@@ -37,7 +37,7 @@ int autoplay_main(const std::string& spec, const std::optional<std::filesystem::
       std::cout << r.to_json().dump() << std::endl;
       if (r.result != "won") code = 1;
     };
-    if (spec == "all") {
+    if (def == "all") {
       // Every level of both modes from a fresh store, onwards through the level-complete
       // screen's "Next" as a player would, so counters and coins advance as they do in play.
       for (Mode mode : {Mode::city, Mode::offroad}) {
@@ -53,9 +53,9 @@ int autoplay_main(const std::string& spec, const std::optional<std::filesystem::
         }
       }
     } else {
-      auto colon = spec.find(':');
-      auto mode = parse_mode(spec.substr(0, colon));
-      int level = colon == std::string::npos ? 0 : std::atoi(spec.c_str() + colon + 1);
+      auto colon = def.find(':');
+      auto mode = parse_mode(def.substr(0, colon));
+      int level = colon == std::string::npos ? 0 : std::atoi(def.c_str() + colon + 1);
       if (!mode || level < 0 || level > 9) {
         std::cerr << "--autoplay takes city:N, offroad:N or free:N with N from 0 to 9, or all\n";
         return 2;

@@ -7,7 +7,7 @@
 
 namespace bl::autopilot {
 
-int autoplay_main(const std::string& spec, const std::optional<std::filesystem::path>& store,
+int autoplay_main(const std::string& def, const std::optional<std::filesystem::path>& store,
                   const std::filesystem::path& scenes_dir, bool trace);
 
 }  // namespace bl::autopilot

@@ -58,12 +58,12 @@ void BusDrive::place_wheel_meshes() {
   BusModel* m = model();
   if (!m || WheelObjects.empty()) return;
   const auto& states = m->wheels();
-  const auto& specs = m->tuning().wheels;
-  for (size_t i = 0; i < WheelObjects.size() && i < states.size() && i < specs.size(); ++i) {
+  const auto& defs = m->tuning().wheels;
+  for (size_t i = 0; i < WheelObjects.size() && i < states.size() && i < defs.size(); ++i) {
     SceneObject* mesh = WheelObjects[i].get();
     if (!mesh) continue;
     const WheelState& w = states[i];
-    mesh->set_local_position(specs[i].position + glm::vec3(0.0f, w.compression, 0.0f));
+    mesh->set_local_position(defs[i].position + glm::vec3(0.0f, w.compression, 0.0f));
     const glm::quat steer = glm::angleAxis(w.steer, glm::vec3(0, 1, 0));
     const glm::quat spin = glm::angleAxis(w.spin, glm::vec3(1, 0, 0));
     mesh->set_local_rotation(steer * spin);

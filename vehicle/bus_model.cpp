@@ -114,11 +114,11 @@ void BusModel::command_wheels(const VehicleInputs& in, float drive_pedal, float 
   const float parking = tuning_.handbrake_torque / tuning_.wheel_radius;
   std::vector<WheelCommand>& commands = chassis_->commands();
   for (size_t i = 0; i < commands.size(); ++i) {
-    const WheelSpec& spec = tuning_.wheels[i];
+    const WheelSpec& def = tuning_.wheels[i];
     WheelCommand& c = commands[i];
     c.steer = steer_angles_[i];
-    c.brake_force = service + ((in.handbrake || park) && spec.handbrake ? parking : 0.0f);
-    c.hold = c.brake_force > 0.0f && !(spec.driven && drive_pedal > kDriving);
+    c.brake_force = service + ((in.handbrake || park) && def.handbrake ? parking : 0.0f);
+    c.hold = c.brake_force > 0.0f && !(def.driven && drive_pedal > kDriving);
   }
 }
 

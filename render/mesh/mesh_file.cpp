@@ -113,9 +113,9 @@ MeshReadResult read_road_json(const std::string& text, const std::string& label)
   MeshReadResult r;
   nlohmann::json j = parse_object(text, label, r.error);
   if (!r.error.empty()) return r;
-  RoadSpec spec;
-  if (!read_number(j, "width", spec.width, label, r.error) ||
-      !read_number(j, "metresPerRepeat", spec.metres_per_repeat, label, r.error))
+  RoadSpec def;
+  if (!read_number(j, "width", def.width, label, r.error) ||
+      !read_number(j, "metresPerRepeat", def.metres_per_repeat, label, r.error))
     return r;
   if (!j.contains("points") || !j["points"].is_array()) {
     r.error = label + ": 'points' must be a list of [x, y, z]";
@@ -127,9 +127,9 @@ MeshReadResult read_road_json(const std::string& text, const std::string& label)
       r.error = label + ": points[" + std::to_string(i) + "] must be [x, y, z]";
       return r;
     }
-    spec.points.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+    def.points.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
   }
-  r.mesh = make_road(spec);
+  r.mesh = make_road(def);
   if (r.mesh.empty()) r.error = label + ": a road needs at least two distinct points";
   return r;
 }
@@ -138,15 +138,15 @@ MeshReadResult read_terrain_json(const std::string& text, const std::string& lab
   MeshReadResult r;
   nlohmann::json j = parse_object(text, label, r.error);
   if (!r.error.empty()) return r;
-  TerrainSpec spec;
+  TerrainSpec def;
   if (!j.contains("columns") || !j["columns"].is_number_integer() || !j.contains("rows") || !j["rows"].is_number_integer()) {
     r.error = label + ": 'columns' and 'rows' must be whole numbers";
     return r;
   }
-  spec.columns = j["columns"].get<int>();
-  spec.rows = j["rows"].get<int>();
-  if (!read_number(j, "cellSize", spec.cell_size, label, r.error) ||
-      !read_number(j, "metresPerRepeat", spec.metres_per_repeat, label, r.error))
+  def.columns = j["columns"].get<int>();
+  def.rows = j["rows"].get<int>();
+  if (!read_number(j, "cellSize", def.cell_size, label, r.error) ||
+      !read_number(j, "metresPerRepeat", def.metres_per_repeat, label, r.error))
     return r;
   if (!j.contains("heights") || !j["heights"].is_array()) {
     r.error = label + ": 'heights' must be a list of numbers";
@@ -157,13 +157,13 @@ MeshReadResult read_terrain_json(const std::string& text, const std::string& lab
       r.error = label + ": 'heights' must hold only numbers";
       return r;
     }
-    spec.heights.push_back(h.get<float>());
+    def.heights.push_back(h.get<float>());
   }
-  if (spec.columns < 2 || spec.rows < 2 || spec.heights.size() != size_t(spec.columns) * size_t(spec.rows)) {
+  if (def.columns < 2 || def.rows < 2 || def.heights.size() != size_t(def.columns) * size_t(def.rows)) {
     r.error = label + ": a terrain needs at least 2 x 2 samples and exactly columns x rows heights";
     return r;
   }
-  r.mesh = make_terrain(spec);
+  r.mesh = make_terrain(def);
   return r;
 }
 

@@ -95,13 +95,13 @@ MeshData make_cone(int segments) {
 
 MeshData make_sphere(int segments, int rings) {
   MeshData m;
-  std::vector<RingSpec> spec;
+  std::vector<RingSpec> def;
   for (int j = 0; j <= rings; ++j) {
     float phi = glm::pi<float>() * float(j) / float(rings);
     float s = std::sin(phi), c = std::cos(phi);
-    spec.push_back({0.5f * (j == 0 || j == rings ? 0.0f : s), 0.5f * c, s, c, 1.0f - float(j) / float(rings)});
+    def.push_back({0.5f * (j == 0 || j == rings ? 0.0f : s), 0.5f * c, s, c, 1.0f - float(j) / float(rings)});
   }
-  add_revolution(m, spec, segments);
+  add_revolution(m, def, segments);
   return m;
 }
 
@@ -114,17 +114,17 @@ MeshData make_plane() {
 MeshData make_capsule(int segments, int cap_rings) {
   MeshData m;
   const float r = 0.25f, half = 0.5f - r;  // straight part from -half to +half
-  std::vector<RingSpec> spec;
+  std::vector<RingSpec> def;
   for (int j = 0; j <= cap_rings; ++j) {  // top cap, pole to equator
     float phi = glm::half_pi<float>() * float(j) / float(cap_rings);
-    spec.push_back({j == 0 ? 0.0f : r * std::sin(phi), half + r * std::cos(phi), std::sin(phi), std::cos(phi), 0});
+    def.push_back({j == 0 ? 0.0f : r * std::sin(phi), half + r * std::cos(phi), std::sin(phi), std::cos(phi), 0});
   }
   for (int j = 0; j <= cap_rings; ++j) {  // bottom cap, equator to pole
     float phi = glm::half_pi<float>() + glm::half_pi<float>() * float(j) / float(cap_rings);
-    spec.push_back({j == cap_rings ? 0.0f : r * std::sin(phi), -half + r * std::cos(phi), std::sin(phi), std::cos(phi), 0});
+    def.push_back({j == cap_rings ? 0.0f : r * std::sin(phi), -half + r * std::cos(phi), std::sin(phi), std::cos(phi), 0});
   }
-  for (size_t j = 0; j < spec.size(); ++j) spec[j].v = 1.0f - float(j) / float(spec.size() - 1);
-  add_revolution(m, spec, segments);
+  for (size_t j = 0; j < def.size(); ++j) def[j].v = 1.0f - float(j) / float(def.size() - 1);
+  add_revolution(m, def, segments);
   return m;
 }
 

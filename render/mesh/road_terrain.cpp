@@ -4,14 +4,14 @@
 
 namespace bl::render {
 
-MeshData make_road(const RoadSpec& spec) {
+MeshData make_road(const RoadSpec& def) {
   std::vector<glm::vec3> pts;
-  for (const glm::vec3& p : spec.points)
+  for (const glm::vec3& p : def.points)
     if (pts.empty() || glm::length(p - pts.back()) > 1e-4f) pts.push_back(p);
   MeshData m;
   if (pts.size() < 2) return m;
-  const float half = spec.width * 0.5f;
-  const float repeat = spec.metres_per_repeat > 0 ? spec.metres_per_repeat : 10.0f;
+  const float half = def.width * 0.5f;
+  const float repeat = def.metres_per_repeat > 0 ? def.metres_per_repeat : 10.0f;
   auto side_of = [](glm::vec3 dir) {
     glm::vec3 flat(dir.x, 0, dir.z);
     float l = glm::length(flat);

@@ -15,7 +15,7 @@ struct RoadSpec {
 
 // A flat ribbon `width` wide along the centre line, mitred at the bends, facing up. Fewer than
 // two distinct points give an empty mesh.
-MeshData make_road(const RoadSpec& spec);
+MeshData make_road(const RoadSpec& def);
 
 struct TerrainSpec {
   int columns = 0, rows = 0;    // height samples along x and z
@@ -26,6 +26,6 @@ struct TerrainSpec {
 
 // A height field with its corner sample at the origin, spanning +x and +z. Returns an empty mesh
 // when the sizes do not match the heights.
-MeshData make_terrain(const TerrainSpec& spec);
+MeshData make_terrain(const TerrainSpec& def);
 
 }  // namespace bl::render

@@ -60,8 +60,8 @@ TEST(Primitives, ThePlaneLiesFlatAndFacesUp) {
 }
 
 TEST(Roads, KeepTheirWidthAndFaceUpAlongABend) {
-  RoadSpec spec{{{0, 0, 0}, {0, 0, 10}, {10, 0, 20}}, 6.0f, 5.0f};
-  MeshData road = make_road(spec);
+  RoadSpec def{{{0, 0, 0}, {0, 0, 10}, {10, 0, 20}}, 6.0f, 5.0f};
+  MeshData road = make_road(def);
   ASSERT_EQ(road.vertices.size(), 6u);
   ASSERT_EQ(road.triangle_count(), 4u);
   for (size_t t = 0; t < road.triangle_count(); ++t) EXPECT_GT(face_normal(road, t).y, 0.0f);

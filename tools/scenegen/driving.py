@@ -43,12 +43,12 @@ class Hooks:
         self.prefix = "c" if mode == "city" else "o"
 
     # ---- per bus
-    def bus_drive(self, bus, i, spec):
+    def bus_drive(self, bus, i, info):
         pass
 
-    def bus_interior(self, scene, bus, i, spec, prefix, opened, closed, door_cam, back_cam):
+    def bus_interior(self, scene, bus, i, info, prefix, opened, closed, door_cam, back_cam):
         """The seated driver at the wheel, posed by inverse kinematics from the steering."""
-        L = spec["length"]
+        L = info["length"]
         cab = bus.child("Cab", pos=(-0.6, 0.9, L / 2 - 1.6))
         wheel = cab.child("SteeringWheel", pos=(0, 1.55, 0.6), rot=(-55, 0, 0))
         wheel.mesh("cylinder", size=(0.45, 0.04, 0.45), material="Tyre")
@@ -65,12 +65,12 @@ class Hooks:
         driver.comp("IKRacer", rightHandTarget=ids["RightHandTarget"], leftHandTarget=ids["LeftHandTarget"],
                     leftFootTarget=ids["LeftFootTarget"], rightFootTarget=ids["RightFootTarget"],
                     driverLookTarget=ids["LookTarget"], car_controller=bus.id)
-        self.bus_passenger_room(scene, bus, i, spec, prefix, opened, closed, door_cam, back_cam)
+        self.bus_passenger_room(scene, bus, i, info, prefix, opened, closed, door_cam, back_cam)
 
-    def bus_passenger_room(self, scene, bus, i, spec, prefix, opened, closed, door_cam, back_cam):
+    def bus_passenger_room(self, scene, bus, i, info, prefix, opened, closed, door_cam, back_cam):
         """The door, the aisle passengers walk, the seats, and the volume the driver boards at."""
         import people
-        L = spec["length"]
+        L = info["length"]
         bus.comp("BusControler", Drv_Cam="drv_camera", DoorCam=door_cam.id, OPenDoor=opened.id, CloseDoor=closed.id,
                  BackCamera=back_cam.id)
         front = L / 2 - 1.6

@@ -131,18 +131,18 @@ def style(o, layout=None):
     layout = layout or LAYOUT
     oid = o.get("id")
     comps = o.setdefault("components", [])
-    spec = layout.get(oid)
+    info = layout.get(oid)
     if oid and "_btn" in oid and oid.split("_btn")[-1].isdigit():
         n = int(oid.split("_btn")[-1])
         r = level_button_rect(n)
-        spec = (r, f"Level {n + 1}", BUTTON, 40)
+        info = (r, f"Level {n + 1}", BUTTON, 40)
         for ch in o.get("children", []):  # the number badge in the button's corner
             for c in ch.get("components", []):
                 if c["type"] == "Label":
                     c.update(rect=[r[0] + 6, r[1] + 6, 44, 32], size=22, text=str(n + 1))
     for c in comps:
-        if c["type"] in ("Button", "Label", "Slider", "FillImage", "Image") and spec:
-            rect, text, color, size = spec
+        if c["type"] in ("Button", "Label", "Slider", "FillImage", "Image") and info:
+            rect, text, color, size = info
             c["rect"] = rect
             if text is not None and c["type"] == "Button":
                 c["text"] = text
@@ -151,10 +151,10 @@ def style(o, layout=None):
             if size is not None and c["type"] == "Label":
                 c["size"] = size
     has_ui = any(c["type"] in ("Button", "Label", "Slider", "FillImage", "Image") for c in comps)
-    if spec and not has_ui and spec[0][2] > 0:
-        comps.insert(0, {"type": "Image", "rect": spec[0], "color": spec[2]})
+    if info and not has_ui and info[0][2] > 0:
+        comps.insert(0, {"type": "Image", "rect": info[0], "color": info[2]})
     if oid in TITLES:
-        rect = spec[0] if spec else [0, 0, W, H]
+        rect = info[0] if info else [0, 0, W, H]
         o.setdefault("children", []).insert(0, {"name": "Title", "components": [
             {"type": "Label", "rect": [rect[0], rect[1] + 20, rect[2], 90], "text": TITLES[oid], "size": 40}]})
     # the lock overlay of a level button covers it; the watch-an-ad marker sits at its bottom

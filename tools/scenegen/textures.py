@@ -41,9 +41,9 @@ def write_all(folder):
     folder = pathlib.Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
     written = {}
-    for b, spec in enumerate(B.BUSES):
+    for b, info in enumerate(B.BUSES):
         for t in range(B.PAINTS):
-            body = spec["color"][:3] if SWATCHES[t] is None else SWATCHES[t]
+            body = info["color"][:3] if SWATCHES[t] is None else SWATCHES[t]
             data = png(SIZE, SIZE, paint_rows(body, STRIPES[t]))
             path = folder / f"bus{b}_paint{t}.png"
             written[path] = data

@@ -168,7 +168,7 @@ def build(hooks):
         pose = poses_root.child(f"BusPos{i}", oid=f"cbuspos{i}", pos=(p[0], 0.05, p[2]), rot=(0, g.yaw_of(d), 0))
         poses.append(pose.id)
         side = g.right_of(d)
-        dp = g.add(p, g.add(g.scale(side, 5.5), g.scale(d, 6)))
+        dp = g.add(p, g.add(g.scale(side, 5.5), g.scale(d, 4.4)))  # walking straight on reaches the door
         drv = poses_root.child(f"DrivPos{i}", oid=f"cdrivpos{i}", pos=(dp[0], 0.15, dp[2]),
                                rot=(0, g.yaw_of(g.scale(side, -1)), 0))
         drivers.append(drv.id)

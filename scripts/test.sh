@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer configurations and runs every test
-# of both: unit tests, scenarios and the windowed checks (under xvfb-run).
+# of both: unit tests, scenarios and the windowed checks (under xvfb-run); then fuzzes for a minute
+# per fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -12,4 +13,10 @@ for preset in release asan; do
   echo "== $preset: test"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# ==== fuzz: the libFuzzer targets (clang), each 60 s from its committed seeds ==================
+# Any crash, hang, leak or sanitizer report fails the run; the input is kept in build/fuzz/findings/.
+tools/reliability/fuzz.sh 60
+# ==== end of fuzz ==============================================================================
+
 echo "== all tests passed"

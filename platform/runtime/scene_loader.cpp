@@ -48,7 +48,7 @@ class Loader final : public LoadContext {
       // Parse again with exceptions for the position of the first error.
       try {
         (void)json::parse(text);
-      } catch (const json::parse_error& e) {
+      } catch (const json::exception& e) {  // a parse error, or a number too large for a double
         result.error = label_ + ": malformed JSON: " + e.what();
         return result;
       }

@@ -1,6 +1,8 @@
 #include "platform/scenario/path.h"
 
+#include <algorithm>
 #include <cctype>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/runtime/field_types.h"
@@ -23,6 +25,17 @@ struct ParsedPath {
   std::vector<Segment> segments;
   std::string rest;  // the text after the root's first dot (for `prefs.KEY` and registered roots)
 };
+
+// An index written in a path; digits only, and small enough to be one.
+size_t parse_index(const std::string& digits, const std::string& path) {
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit((unsigned char)c); }))
+    throw PathError("index '" + digits + "' is not a number in '" + path + "'");
+  try {
+    return size_t(std::stoull(digits));
+  } catch (const std::out_of_range&) {
+    throw PathError("index '" + digits + "' is too large in '" + path + "'");
+  }
+}
 
 size_t token_end(const std::string& s, size_t from) {
   size_t i = from;
@@ -49,10 +62,7 @@ ParsedPath parse(const std::string& path) {
     } else {  // '['
       size_t close = path.find(']', i);
       if (close == std::string::npos) throw PathError("missing ']' in '" + path + "'");
-      std::string num = path.substr(i + 1, close - i - 1);
-      if (num.empty() || !std::all_of(num.begin(), num.end(), [](char c) { return std::isdigit((unsigned char)c); }))
-        throw PathError("index '" + num + "' is not a number in '" + path + "'");
-      p.segments.push_back({true, {}, size_t(std::stoul(num))});
+      p.segments.push_back({true, {}, parse_index(path.substr(i + 1, close - i - 1), path)});
       i = close + 1;
     }
   }
@@ -219,7 +229,7 @@ Cursor PathEvaluator::resolve(const std::string& path) const {
       std::string n = root.substr(hash + 1);
       if (n.empty() || !std::all_of(n.begin(), n.end(), [](char c) { return std::isdigit((unsigned char)c); }))
         throw PathError("'" + root + "': expected Class#N");
-      nth = std::stoul(n);
+      nth = parse_index(n, path);
     } else if (auto at = root.find('@'); at != std::string::npos) {
       cls_name = root.substr(0, at);
       on = root.substr(at + 1);

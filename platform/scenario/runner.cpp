@@ -62,11 +62,11 @@ class Runner {
  public:
   Runner(const Options& o, Runtime& r) : options_(o), rt_(r) {}
 
-  int run(const json& steps) {
-    for (size_t i = 0; i < steps.size(); ++i) {
-      number_ = i + 1;
-      const json& step = steps[i];
-      std::string kind = step_kind(step, number_);
+  int run(const std::vector<Step>& steps) {
+    for (const Step& parsed : steps) {
+      number_ = parsed.number;
+      const std::string& kind = parsed.kind;
+      const json& step = parsed.body;
       if (kind.empty()) continue;
       if (options_.trace) std::cout << "step " << number_ << ": " << step.dump() << std::endl;
       try {
@@ -241,18 +241,14 @@ class Runner {
   size_t passed_ = 0;
 };
 
-json read_scenario(const std::filesystem::path& file) {
+std::vector<Step> read_scenario(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw Unrunnable(file.string() + ": cannot read the scenario");
   std::stringstream ss;
   ss << in.rdbuf();
-  try {
-    json j = json::parse(ss.str());
-    if (!j.is_array()) throw Unrunnable(file.string() + ": a scenario is a JSON array of steps");
-    return j;
-  } catch (const json::parse_error& e) {
-    throw Unrunnable(file.string() + ": malformed JSON: " + e.what());
-  }
+  ParsedSteps parsed = parse_steps(ss.str(), file.string());
+  if (!parsed.error.empty()) throw Unrunnable(parsed.error);
+  return std::move(parsed.steps);
 }
 
 std::filesystem::path fresh_store_file() {
@@ -263,14 +259,38 @@ std::filesystem::path fresh_store_file() {
 
 }  // namespace
 
+ParsedSteps parse_steps(const std::string& text, const std::string& label) {
+  ParsedSteps result;
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::exception& e) {  // a parse error, or a number too large for a double
+    result.error = label + ": malformed JSON: " + e.what();
+    return result;
+  }
+  if (!doc.is_array()) {
+    result.error = label + ": a scenario is a JSON array of steps";
+    return result;
+  }
+  try {
+    for (size_t i = 0; i < doc.size(); ++i) {
+      std::string kind = step_kind(doc[i], i + 1);
+      result.steps.push_back({i + 1, std::move(kind), std::move(doc[i])});
+    }
+  } catch (const Unrunnable& e) {
+    result.steps.clear();
+    result.error = e.what();
+  }
+  return result;
+}
+
 int run(const Options& options) {
   log::clear();
   log::set_print_level(options.trace ? log::Level::debug : log::Level::error);
   std::filesystem::path temp_store;
   int code = 2;
   try {
-    json steps = read_scenario(options.file);
-    for (size_t i = 0; i < steps.size(); ++i) step_kind(steps[i], i + 1);  // unknown steps fail before anything runs
+    std::vector<Step> steps = read_scenario(options.file);  // unknown steps fail before anything runs
     std::filesystem::path store_file = options.store ? *options.store : (temp_store = fresh_store_file());
     RuntimeOptions ro;
     ro.scenes_dir = options.scenes_dir;

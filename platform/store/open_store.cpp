@@ -15,20 +15,13 @@ using namespace store;
 namespace {
 
 struct Opened {
-  Db db;            // empty: no file could be used, run in memory on `values`
+  Db db;            // empty: no file in place; the store makes one holding `values`
   ValueMap values;
 };
 
-std::optional<Opened> create_fresh(const fs::path& file, const std::string& vfs) {
-  std::string error;
-  Db db = create_store_file(file, vfs, error);
-  if (!db) {
-    log::error("progress store {}: cannot create it ({}); progress is kept in memory for this run only",
-               file.string(), error);
-    return std::nullopt;
-  }
-  return Opened{std::move(db), {}};
-}
+// No file yet: the store makes it (complete, under a temporary name, then renamed into place) at
+// its first checkpoint, right after opening, and keeps trying at each write if it cannot.
+std::optional<Opened> create_fresh() { return Opened{{}, {}}; }
 
 // After the store was lost or moved aside: the backup if it checks out, else an empty store.
 std::optional<Opened> restore_or_start_fresh(const fs::path& file, const std::string& vfs) {
@@ -45,9 +38,9 @@ std::optional<Opened> restore_or_start_fresh(const fs::path& file, const std::st
                   restored.values.size(), backup.string());
         return Opened{std::move(restored.db), std::move(restored.values)};
       }
-      log::error("progress store {}: could not restore the backup {} ({}); its values are kept in memory for "
-                 "this run only", file.string(), backup.string(), error.empty() ? restored.problem : error);
-      return Opened{{}, std::move(saved.values)};  // the backup stays untouched for the next start
+      log::error("progress store {}: could not restore the backup {} ({}); writing its values to a new file",
+                 file.string(), backup.string(), error.empty() ? restored.problem : error);
+      return Opened{{}, std::move(saved.values)};  // the store writes them out as a new file
     }
     // Moved aside, not deleted, even when it was merely unreadable: the new store's first backup
     // must not overwrite it.
@@ -57,7 +50,7 @@ std::optional<Opened> restore_or_start_fresh(const fs::path& file, const std::st
                saved.problem, aside->string());
   }
   log::error("progress store {}: no usable backup; starting with an empty store", file.string());
-  return create_fresh(file, vfs);
+  return create_fresh();
 }
 
 std::optional<Opened> open_or_recover(const fs::path& file, const std::string& vfs) {
@@ -90,7 +83,7 @@ std::optional<Opened> open_or_recover(const fs::path& file, const std::string& v
     log::warn("progress store {} is missing; restoring it from the backup", file.string());
     return restore_or_start_fresh(file, vfs);
   }
-  return create_fresh(file, vfs);
+  return create_fresh();
 }
 
 }  // namespace
@@ -111,18 +104,20 @@ std::unique_ptr<ProgressStore> open_progress_store(const fs::path& file, const P
   }
   std::optional<Opened> opened = open_or_recover(file, options.sqlite_vfs);
   if (!opened) return make_memory_store();
-  if (!opened->db) return make_memory_store(std::move(opened->values));
-  configure_connection(opened->db.get());
-  std::string error;
-  std::optional<Connection> connection = Connection::prepare(std::move(opened->db), error);
-  if (!connection) {
-    log::error("progress store {}: cannot prepare its statements ({}); progress is kept in memory for this run only",
-               file.string(), error);
-    return make_memory_store(std::move(opened->values));
+  std::optional<Connection> connection;
+  if (opened->db) {
+    configure_connection(opened->db.get());
+    std::string error;
+    connection = Connection::prepare(std::move(opened->db), error);
+    if (!connection) {
+      log::error("progress store {}: cannot prepare its statements ({}); progress is kept in memory for this run only",
+                 file.string(), error);
+      return make_memory_store(std::move(opened->values));
+    }
   }
-  auto store = std::make_unique<SqliteStore>(file, options.sqlite_vfs, std::move(*connection),
+  auto store = std::make_unique<SqliteStore>(file, options.sqlite_vfs, std::move(connection),
                                              std::move(opened->values));
-  store->checkpoint();  // a fresh known-good copy of what was just opened
+  store->checkpoint();  // makes the file if there is none yet, then a fresh known-good copy
   return store;
 }
 

@@ -51,7 +51,10 @@ std::optional<std::string> query_text(sqlite3* db, const char* sql, int* rc) {
   if (rc) *rc = step == SQLITE_ROW || step == SQLITE_DONE ? SQLITE_OK : step;
   if (step != SQLITE_ROW) return std::nullopt;
   const unsigned char* text = sqlite3_column_text(s.get(), 0);
-  return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s.get(), 0)) : std::string();
+  std::string value = text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(s.get(), 0)) : "";
+  const int finished = sqlite3_reset(s.get());
+  if (rc && finished != SQLITE_OK) *rc = finished;
+  return value;
 }
 
 std::optional<long long> query_int(sqlite3* db, const char* sql, int* rc) {

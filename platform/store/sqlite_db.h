@@ -35,7 +35,8 @@ Statement prepare(sqlite3* db, const char* sql);
 int exec(sqlite3* db, const char* sql);
 
 // The first column of the first row as text / integer; nothing on error or with no row.
-// `rc` receives the result code of the failing step, if any.
+// `rc` receives the result code of the failing step, if any, or of finishing the statement
+// (a pragma that changes the file writes it then).
 std::optional<std::string> query_text(sqlite3* db, const char* sql, int* rc = nullptr);
 std::optional<long long> query_int(sqlite3* db, const char* sql, int* rc = nullptr);
 

@@ -82,7 +82,7 @@ std::optional<Connection> Connection::prepare(Db db, std::string& error) {
   return c;
 }
 
-SqliteStore::SqliteStore(fs::path file, std::string vfs, Connection connection, ValueMap values)
+SqliteStore::SqliteStore(fs::path file, std::string vfs, std::optional<Connection> connection, ValueMap values)
     : file_(std::move(file)), vfs_(std::move(vfs)), connection_(std::move(connection)), values_(std::move(values)) {}
 
 SqliteStore::~SqliteStore() {
@@ -100,8 +100,19 @@ void SqliteStore::store(std::string_view key, StoredValue value) {
 }
 
 bool SqliteStore::write_dirty() {
+  if (!connection_) {
+    std::string error = reconnect();
+    if (!error.empty()) {
+      if (dirty_.empty())
+        log::error("progress store {}: {}; progress is kept in memory, retrying at the next write", file_.string(),
+                   error);
+      else
+        log::error("progress store {}: could not save {} ({}); kept in memory, retrying at the next write",
+                   file_.string(), describe(dirty_), error);
+      return dirty_.empty();
+    }
+  }
   if (dirty_.empty()) return true;
-  if (!connection_) return false;
   WriteResult result = write_rows(*connection_, values_, dirty_);
   if (result.rc == SQLITE_OK) {
     dirty_.clear();
@@ -133,6 +144,17 @@ void SqliteStore::rebuild_after_damage() {
     return;
   }
   dirty_.clear();
+}
+
+std::string SqliteStore::reconnect() {
+  std::error_code ec;
+  // Whatever sits in the store's place (a damaged file that could not be moved aside) is not ours
+  // to overwrite.
+  if (fs::exists(file_, ec) || fs::exists(wal_path(file_), ec)) return "another file is in its place";
+  std::string error = write_fresh_copy();
+  if (!error.empty()) return "cannot create it: " + error;
+  dirty_.clear();  // the new file holds every value in memory
+  return {};
 }
 
 std::string SqliteStore::write_fresh_copy() {

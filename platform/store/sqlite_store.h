@@ -26,7 +26,9 @@ struct Connection {
 
 class SqliteStore final : public ProgressStore {
  public:
-  SqliteStore(std::filesystem::path file, std::string vfs, Connection connection, ValueMap values);
+  // With no connection the store has no file yet (none was there, or it could not be made or
+  // restored): it makes one from the values in memory at the next write or checkpoint.
+  SqliteStore(std::filesystem::path file, std::string vfs, std::optional<Connection> connection, ValueMap values);
   ~SqliteStore() override;
 
   int get_int(std::string_view key, int def) override { return values_.get_int(key, def); }
@@ -43,6 +45,8 @@ class SqliteStore final : public ProgressStore {
   void store(std::string_view key, StoredValue value);
   // Writes every unsaved value in one transaction; true when nothing is left unsaved.
   bool write_dirty();
+  // Without a file in place: writes one from the values in memory. An error text, empty on success.
+  std::string reconnect();
   // The file went bad under us: move it aside and write a new one from the values in memory.
   void rebuild_after_damage();
   std::string write_fresh_copy();
@@ -50,7 +54,7 @@ class SqliteStore final : public ProgressStore {
 
   std::filesystem::path file_;
   std::string vfs_;
-  std::optional<Connection> connection_;  // empty: the file was lost, running in memory
+  std::optional<Connection> connection_;  // empty: no usable file, running in memory
   ValueMap values_;
   KeySet dirty_;  // written to memory but not yet committed to the file
 };

@@ -63,7 +63,31 @@ int load_rows(sqlite3* db, const fs::path& file, ValueMap& values) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-FileState state_for(int rc) { return is_damage(rc) ? FileState::damaged : FileState::unusable; }
+// Whether a failure to read an existing file means the disk or the system let us down (leave
+// the file alone and try again next time) rather than that its contents are wrong. SQLite
+// refuses some broken files with a plain SQLITE_ERROR ("unsupported file format", "malformed
+// database schema"); those are damage too, or the game would never use its store again.
+bool cannot_reach(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_AUTH:
+    case SQLITE_INTERRUPT:
+    case SQLITE_NOLFS:
+    case SQLITE_PROTOCOL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+FileState state_for(int rc) { return is_damage(rc) || !cannot_reach(rc) ? FileState::damaged : FileState::unusable; }
 
 }  // namespace
 
@@ -94,6 +118,15 @@ Inspection inspect_store(const fs::path& file, const std::string& vfs) {
   std::optional<std::string> check = query_text(db, "PRAGMA quick_check", &rc);
   if (rc != SQLITE_OK) return fail(db, state_for(rc), last_error(db));
   if (check != "ok") return fail(db, FileState::damaged, "integrity check failed: " + check.value_or("no answer"));
+  // SQLite writes whole pages. The end of a page holds its first rows, so a file cut inside its
+  // last page can pass the integrity check with a value silently changed. (With frames in the
+  // -wal, a checkpoint cut short by a crash may have left a partial page that SQLite rewrites
+  // from the -wal, so only a file without them must end on a page boundary.)
+  std::optional<long long> page_size = query_int(db, "PRAGMA page_size", &rc);
+  if (rc != SQLITE_OK) return fail(db, state_for(rc), last_error(db));
+  if (size_or_zero(wal_path(file)) == 0 &&
+      (!page_size || *page_size <= 0 || size_or_zero(file) % static_cast<std::uintmax_t>(*page_size) != 0))
+    return fail(db, FileState::damaged, "the file ends inside a page: it was cut short");
 
   std::optional<long long> app_id = query_int(db, "PRAGMA application_id", &rc);
   if (rc != SQLITE_OK) return fail(db, state_for(rc), last_error(db));
@@ -118,10 +151,11 @@ void configure_connection(sqlite3* db) {
   // write call returns, so a killed or crashed game loses nothing it wrote; only a power cut or
   // kernel crash can drop the last commits, never corrupt the file. FULL would add an fsync per
   // write, which a menu tap does not need.
-  std::optional<std::string> mode = query_text(db, "PRAGMA journal_mode=WAL");
-  if (mode != "wal")
+  int rc = SQLITE_OK;
+  std::optional<std::string> mode = query_text(db, "PRAGMA journal_mode=WAL", &rc);
+  if (mode != "wal" || rc != SQLITE_OK)
     log::warn("progress store: could not switch to WAL journaling (got '{}'); writes stay atomic",
-              mode.value_or(last_error(db)));
+              rc == SQLITE_OK ? mode.value_or(last_error(db)) : last_error(db));
   exec(db, "PRAGMA synchronous=NORMAL");
 }
 
@@ -147,7 +181,10 @@ Db create_store_file(const fs::path& file, const std::string& vfs, std::string& 
     return {};
   }
   // Move the schema into the main file at once, so a store file on disk is never empty.
-  exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+  if (exec(db, "PRAGMA wal_checkpoint(TRUNCATE)") != SQLITE_OK) {
+    error = last_error(db);
+    return {};
+  }
   return std::move(opened.db);
 }
 

@@ -15,6 +15,7 @@
 #include "core/progress_keys.h"
 #include "platform/log/log.h"
 #include "platform/store/progress_store.h"
+#include "tests/reliability/fault_vfs.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -255,91 +256,20 @@ TEST(Backup, IsMadeAtOpenAndRefreshedByCheckpointOnly) {
 
 // ---- Failing writes ------------------------------------------------------------------------
 
-// A VFS over the default one whose writes fail on demand, the way a full disk or a dying device
-// fails them. Permissions would not do: the tests may run as root.
-struct Faults {
-  int error = SQLITE_OK;
-  int remaining = 0;        // how many more writes fail
-  int reads_remaining = 0;  // how many more reads fail with `error`
-};
-Faults faults;
-
-struct FaultFile {
-  sqlite3_file base;
-  sqlite3_file* real;
-};
-sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<FaultFile*>(f)->real; }
-
-const sqlite3_io_methods kFaultIo = {
-    3,
-    [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); },
-    [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-      if (faults.reads_remaining > 0) {
-        --faults.reads_remaining;
-        return faults.error;
-      }
-      return real(f)->pMethods->xRead(real(f), b, n, o);
-    },
-    [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-      if (faults.remaining > 0) {
-        --faults.remaining;
-        return faults.error;
-      }
-      return real(f)->pMethods->xWrite(real(f), b, n, o);
-    },
-    [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
-    [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
-    [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); },
-    [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); },
-    [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); },
-    [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); },
-    [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); },
-    [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
-    [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
-    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-      return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
-    },
-    [](sqlite3_file* f, int offset, int n, int flags) { return real(f)->pMethods->xShmLock(real(f), offset, n, flags); },
-    [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); },
-    [](sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); },
-    [](sqlite3_file* f, sqlite3_int64 o, int n, void** out) { return real(f)->pMethods->xFetch(real(f), o, n, out); },
-    [](sqlite3_file* f, sqlite3_int64 o, void* p) { return real(f)->pMethods->xUnfetch(real(f), o, p); },
-};
-
-const char* fault_vfs() {
-  static sqlite3_vfs vfs = [] {
-    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
-    sqlite3_vfs v = *base;  // every other method works unchanged on the same files
-    v.zName = "buslane_fault";
-    v.pNext = nullptr;
-    v.pAppData = base;
-    v.szOsFile = static_cast<int>(sizeof(FaultFile)) + base->szOsFile;
-    v.xOpen = [](sqlite3_vfs* self, const char* name, sqlite3_file* f, int flags, int* out) {
-      auto* file = reinterpret_cast<FaultFile*>(f);
-      file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-      auto* under = static_cast<sqlite3_vfs*>(self->pAppData);
-      int rc = under->xOpen(under, name, file->real, flags, out);
-      file->base.pMethods = rc == SQLITE_OK && file->real->pMethods ? &kFaultIo : nullptr;
-      return rc;
-    };
-    return v;
-  }();
-  static const bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
-  EXPECT_TRUE(registered);
-  return vfs.zName;
-}
+using bl::testing::FaultOp;
+using bl::testing::FaultVfs;
 
 class FailingWrites : public testing::Test {
  protected:
   void SetUp() override {
-    store = bl::open_progress_store(file, {fault_vfs()});
+    store = bl::open_progress_store(file, {FaultVfs::name()});
     ASSERT_EQ(store->path(), file);
     store->set_int(bl::keys::mony, 5);
     store->checkpoint();
     bl::log::clear();
   }
-  void TearDown() override { faults = {}; }
-  void fail_writes(int error, int count = 1'000'000) { faults = {error, count, 0}; }
+  void TearDown() override { FaultVfs::reset(); }
+  void fail_writes(int error, int count = FaultVfs::kForever) { FaultVfs::fail_next(FaultOp::write, count, error); }
 
   TempDir dir;
   fs::path file = dir.path / "progress.db";
@@ -359,7 +289,7 @@ TEST_P(FailingWriteErrors, KeepTheValueAndSaveItWithTheNextWrite) {
   store->checkpoint();  // must not replace the backup with a file that lacks values
   EXPECT_EQ(read_on_disk(bl::backup_path(file), bl::keys::mony), 5.0);
 
-  faults = {};
+  FaultVfs::reset();
   store->set_int(bl::keys::Bus, 1);  // carries the two unsaved values with it
   EXPECT_EQ(read_on_disk(file, bl::keys::mony), 6.0);
   EXPECT_EQ(read_on_disk(file, bl::keys::Music_volium), 0.5);
@@ -391,7 +321,7 @@ TEST_F(FailingWrites, DamageFoundAtCheckpointKeepsTheBackupAndRebuilds) {
   store->set_int(bl::keys::mony, 9);  // newer than the backup
   // Another writer touches the file, so the store's next read goes to the disk, not its cache.
   run_sql(file, "INSERT INTO progress (key, int_value) VALUES ('elsewhere', 1)");
-  faults = {SQLITE_CORRUPT, 0, 1};
+  FaultVfs::fail_next(FaultOp::read, 1, SQLITE_CORRUPT);
   store->checkpoint();
 
   EXPECT_TRUE(error_logged_containing("integrity check"));

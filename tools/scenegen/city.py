@@ -179,20 +179,9 @@ def build(hooks):
         p = g.grid_point(j, sp)
         mp = poses_root.child(f"MissionStart{m}", oid=f"cmission{m}", pos=(p[0] + 3, 0.05, p[2] + 12))
         missions.append(mp.id)
-    scene.routes = routes_of(desc, lanes)
+    scene.routes = g.routes_of(desc, lanes)
     hooks.driving_core(scene, "city", levels, poses, drivers, missions, lanes, desc)
     hooks.free_mode(scene, desc)
     hooks.traffic(scene, desc)
     hooks.walkers(scene, desc)
     return scene
-
-
-def routes_of(desc, lanes):
-    """What the autopilot may know of the scene: each level's lane, its stops and its finish."""
-    out = {"levels": []}
-    for level, lane in zip(desc["levels"], lanes):
-        stops = [[round(x, 2) for x in lane.at(d)[0]] for d in level["stops"]]
-        finish = [round(x, 2) for x in lane.at(lane.total - 8)[0]]
-        out["levels"].append({"name": level["name"], "lane": [[round(x, 2) for x in p] for p in lane.points],
-                              "stops": stops, "finish": finish})
-    return out

@@ -72,3 +72,14 @@ class Polyline:
                 cos_half = max(0.3, (r[0] * right_of(d1)[0] + r[2] * right_of(d1)[2]))
                 out.append(add(p, scale(r, side / cos_half)))
         return Polyline(out)
+
+
+def routes_of(desc, lanes):
+    """What the autopilot may know of the scene: each level's lane, its stops and its finish."""
+    out = {"levels": []}
+    for level, lane in zip(desc["levels"], lanes):
+        stops = [[round(x, 2) for x in lane.at(d)[0]] for d in level["stops"]]
+        finish = [round(x, 2) for x in lane.at(lane.total - 8)[0]]
+        out["levels"].append({"name": level["name"], "lane": [[round(x, 2) for x in p] for p in lane.points],
+                              "stops": stops, "finish": finish})
+    return out

@@ -174,22 +174,12 @@ def build(hooks):
         p, d = lane.at(8)
         poses.append(poses_root.child(f"BusPos{i}", oid=f"obuspos{i}", pos=(p[0], 0.05, p[2]),
                                       rot=(0, g.yaw_of(d), 0)).id)
-    scene.routes = routes_of(desc, lanes)
+    scene.routes = g.routes_of(desc, lanes)
     build_scenery_movers(scene, desc)
     hooks.driving_core(scene, "offroad", levels, poses, [], [], lanes, desc)
     hooks.walkers(scene, desc)
     return scene
 
-
-def routes_of(desc, lanes):
-    """What the autopilot may know of the scene: each level's lane, its stops and its finish."""
-    out = {"levels": []}
-    for level, lane in zip(desc["levels"], lanes):
-        stops = [[round(x, 2) for x in lane.at(d)[0]] for d in level["stops"]]
-        finish = [round(x, 2) for x in lane.at(lane.total - 8)[0]]
-        out["levels"].append({"name": level["name"], "lane": [[round(x, 2) for x in p] for p in lane.points],
-                              "stops": stops, "finish": finish})
-    return out
 
 
 def build_scenery_movers(scene, desc):

@@ -6,6 +6,8 @@
 // progress store. The CI runs it under AddressSanitizer too, so any memory fault fails it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/progress_keys.h"
 #include "platform/runtime/asset_paths.h"
 #include "platform/runtime/runtime.h"
@@ -38,8 +40,11 @@ TEST_P(Soak, TenMinutesOfPlayBreakNothing) {
                                           "Next_Song", "Fade_on"}},
                         {"GameManger", {"Controller_On"}}};
   reliability::Monkey monkey(runtime, options);
+  // Ten minutes in CI; BUSLANE_SOAK_SECONDS=36000 soaks for ten hours on request.
+  const char* env = std::getenv("BUSLANE_SOAK_SECONDS");
+  const double seconds = env ? std::atof(env) : 600.0;
   int earned = 0, refused = 0;
-  while (runtime.unscaled_time() < 600.0) {
+  while (runtime.unscaled_time() < seconds) {
     ASSERT_TRUE(monkey.step()) << monkey.violations()[0];
     // A full-screen ad on screen: watch it to the end or close it early, by turns.
     ads::LocalAdNetwork& network = ads::LocalAdNetwork::current();

@@ -255,7 +255,7 @@ class Hooks:
         label(loading, "Text", [440, 320, 400, 80], "Loading...", size=40)
         gm_loading = panel(canvas, "GM_Loading", oid="gm_loading", active=False, color=(0.05, 0.05, 0.1, 1), order=10)
         label(gm_loading, "Text", [440, 320, 400, 80], "Loading...", size=40)
-        fade_in = panel(canvas, "Fade_in", oid="fade_in", active=False, color=(0, 0, 0, 0.0))
+        fade_in = panel(canvas, "Fade_in", oid="fade_in", color=(0, 0, 0, 0.0))  # clear; a fade hides it
         fade_out = panel(canvas, "Fade_out", oid="fade_out", active=False, color=(0, 0, 0, 0.85), order=9)
         vfx = ui(canvas, "cmp_Vfx", oid="cmp_vfx", active=False)
         vfx.comp("Label", rect=[340, 200, 600, 120], text="Level complete!", size=64, color=[1, 0.85, 0.2, 1])

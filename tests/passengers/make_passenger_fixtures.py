@@ -9,29 +9,14 @@ subsystem's tests drive. Run it again after changing this file; the build then r
 """
 import json
 import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "fixtures" / "tools"))
+from scene_dict import obj  # noqa: E402
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "fixtures" / "scenes"
 
 
-def obj(name, oid=None, active=True, pos=(0, 0, 0), rot=(0, 0, 0), components=(), children=(), tag=None, layer=None):
-    o = {"name": name}
-    if oid:
-        o["id"] = oid
-    if not active:
-        o["active"] = False
-    if tag:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if any(pos):
-        o["position"] = list(pos)
-    if any(rot):
-        o["rotation"] = list(rot)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def box_trigger(size, enabled=True):

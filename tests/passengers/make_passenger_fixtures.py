@@ -17,8 +17,6 @@ from scene_dict import obj  # noqa: E402
 OUT = pathlib.Path(__file__).resolve().parent.parent / "fixtures" / "scenes"
 
 
-
-
 def box_trigger(size, enabled=True):
     t = {"type": "BoxTrigger", "size": list(size)}
     if not enabled:

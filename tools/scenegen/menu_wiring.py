@@ -188,8 +188,10 @@ def manu(buses=None, paints_per_bus=9, with_ads_manager=True, material="GarageBu
             obj("Sun", "sun", components=[{"type": "Light"}]),
             obj("RainFx", "rain_fx", False),
             obj("PanelLoading", "panel_loading", False),
-            obj("DemoCanvas", "demo_canvas", False, children=[
-                button("DemoPlay", "demo_play", bind("menu", "MainMenu", "OnPressbutt", 1))]),
+            # The first-run canvas goes away with its button: the panels it opens are drawn under it.
+            switchable("DemoCanvas", "demo_canvas", False, children=[
+                button("DemoPlay", "demo_play", bind("menu", "MainMenu", "OnPressbutt", 1),
+                       bind("demo_canvas", "Panel_Switch", "Hide"))]),
             obj("MainCanvas", "main_canvas", children=[
                 obj("MainPanel", "main_panel", children=[
                     button("PlayButton", "play_button", bind("menu", "MainMenu", "OnPressbutt", 1)),

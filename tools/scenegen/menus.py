@@ -176,7 +176,7 @@ def style(o, layout=None):
         k = int(oid[5:])
         for c in comps:
             if c["type"] == "Button":
-                c["rect"] = [380 + k * 58, 650, 50, 50]
+                c["rect"] = [380 + k * 58, 460, 50, 50]
                 c["text"] = str(k + 1)
                 c["color"] = list(PAINT_SWATCHES[k]) + [1]
     if not comps:
@@ -227,6 +227,33 @@ def dress_garage_buses(scene):
             root["children"] = look.data["children"]
 
 
+BAR_NAMES = {"power_bar": "Power", "steering_bar": "Steering", "passenger_bar": "Passengers",
+             "capacity_bar": "Weight"}
+
+
+def label_garage(scene):
+    """A dim track and a name for each stat bar, so a short bar reads as a low figure, and a caption for
+    the coins."""
+    def walk(objs):
+        out = []
+        for o in objs:
+            oid = o.get("id")
+            if oid in BAR_NAMES:
+                x, y, w_, h = LAYOUT[oid][0]
+                out.append({"name": BAR_NAMES[oid] + "Track", "components": [
+                    {"type": "Image", "rect": [x, y, w_, h], "color": [1, 1, 1, 0.12]}]})
+                out.append({"name": BAR_NAMES[oid] + "Caption", "components": [
+                    {"type": "Label", "rect": [x, y - 28, w_, 26], "text": BAR_NAMES[oid], "size": 20}]})
+            if oid == "cash_text":
+                out.append({"name": "CoinsCaption", "components": [
+                    {"type": "Label", "rect": [960, 20, 120, 60], "text": "Coins", "size": 26}]})
+            if "children" in o:
+                o["children"] = walk(o["children"])
+            out.append(o)
+        return out
+    scene.roots[:] = walk(scene.roots)
+
+
 def garage_stage(scene):
     """The garage's 3D part: a turntable under the buses, a floor, lights and the orbit camera."""
     stage = scene.add("GarageStage", oid="garage_stage")
@@ -262,6 +289,7 @@ def build():
         {"type": "Image", "rect": [0, 0, W, H], "color": [0.1, 0.16, 0.28, 0.0]}]})
     garage_stage(manu)
     dress_garage_buses(manu)
+    label_garage(manu)
     place_banners(manu)
 
     complete = scene_of("Complete", links, w.complete(with_ads_manager=False), {**LAYOUT, **COMPLETE_LAYOUT})

@@ -103,7 +103,9 @@ def level_panel(prefix, oid, component, fields, choose_method, extra_children=()
         ]))
     comp = {"type": component, fields["buttons"]: buttons, "ActiveLvl": highlights, "Watch_add": markers,
             "Loading": f"{oid}_loading", fields["panel"]: oid}
-    return obj(f"{prefix}Levels", oid, False, [comp], [*children, *extra_children])
+    back = button(f"{prefix}Back", f"{oid}_back", bind("moods", "Panel_Switch", "Show"),
+                  bind(oid, "Panel_Switch", "Hide"))
+    return obj(f"{prefix}Levels", oid, False, [comp, {"type": "Panel_Switch"}], [*children, *extra_children, back])
 
 
 GARAGE_BUSES = [
@@ -128,6 +130,8 @@ def garage(buses=None, paints_per_bus=9, material="GarageBus{b}_Body"):
         {"type": "Panel_Switch"},
     ], [
         label("CashText", "cash_text", "0"),
+        button("GarageBack", "garage_back", bind("weather_panel", "Panel_Switch", "Show"),
+               bind("garage", "Panel_Switch", "Hide")),
         label("PriceText", "price_text", ""),
         button("BuyButton", "buy_button", bind("garage", "BusSelection", "Buy_Bus")),
         button("AdUnlockButton", "ad_unlock_button", bind("garage", "BusSelection", "Watch_add_unlock_")),
@@ -183,7 +187,7 @@ def manu(buses=None, paints_per_bus=9, with_ads_manager=True, material="GarageBu
                 "Offroaf_Levels": "offroad_levels", "Loading": "panel_loading", "Moods": "moods",
                 "DemoMain_Canvus": "demo_canvas", "Main_Canvus": "main_canvas", "Weather_pannel": "weather_panel",
                 "DayMaterial": "Sky_Day", "rainMaterial": "Sky_Rain", "nightMaterial": "Sky_Night",
-                "DirectionalLight": "sun", "Rain": "rain_fx"}]),
+                "DirectionalLight": "sun", "Rain": "rain_fx"}, {"type": "Scene_Link"}]),
             *no_internet(),
             obj("Sun", "sun", components=[{"type": "Light"}]),
             obj("RainFx", "rain_fx", False),
@@ -192,7 +196,9 @@ def manu(buses=None, paints_per_bus=9, with_ads_manager=True, material="GarageBu
             switchable("DemoCanvas", "demo_canvas", False, children=[
                 button("DemoPlay", "demo_play", bind("menu", "MainMenu", "OnPressbutt", 1),
                        bind("demo_canvas", "Panel_Switch", "Hide"))]),
-            obj("MainCanvas", "main_canvas", children=[
+            # Inactive until the menu picks it: a banner placed under it would otherwise schedule its
+            # show on a first run, when the first-run canvas is the one on screen.
+            obj("MainCanvas", "main_canvas", False, children=[
                 obj("MainPanel", "main_panel", children=[
                     button("PlayButton", "play_button", bind("menu", "MainMenu", "OnPressbutt", 1)),
                     button("CoinOffer", "coin_offer", bind("menu", "MainMenu", "Watch_Add_Get_coin")),
@@ -210,6 +216,8 @@ def manu(buses=None, paints_per_bus=9, with_ads_manager=True, material="GarageBu
                 # Free mode has no level panel: the scene goes straight on to the weather panel.
                 button("FreeMode", "free_mode", bind("menu", "MainMenu", "Select_Mood", 3),
                        bind("weather_panel", "Panel_Switch", "Show"), bind("moods", "Panel_Switch", "Hide")),
+                # Back to the main menu by reopening the menu scene, which shows whichever canvas fits.
+                button("ModeBack", "moods_back", bind("menu", "Scene_Link", "Open", "Manu")),
             ], components=[{"type": "Panel_Switch"}]),
             level_panel("City", "city_levels", "CityLevelSelection", {"buttons": "LvBtn", "panel": "Level_pannel"},
                         "LevelButton", [city_tutorial]),
@@ -222,6 +230,8 @@ def manu(buses=None, paints_per_bus=9, with_ads_manager=True, material="GarageBu
                 button("NightWeather", "night_weather", bind("menu", "MainMenu", "Select_Weather", 2)),
                 button("RainWeather", "rain_weather", bind("menu", "MainMenu", "Select_Weather", 3)),
                 button("WeatherNext", "weather_next", bind("garage", "Panel_Switch", "Show"),
+                       bind("weather_panel", "Panel_Switch", "Hide")),
+                button("WeatherBack", "weather_panel_back", bind("moods", "Panel_Switch", "Show"),
                        bind("weather_panel", "Panel_Switch", "Hide")),
             ]),
             garage(buses, paints_per_bus, material),

@@ -114,6 +114,35 @@ def side_streets(desc, level):
     return out
 
 
+def turn_sign(parent, name, pos, facing, right):
+    """A blue board over the bus's lane with a white arrow to the side the route turns to."""
+    sign = parent.child(name, pos=pos, rot=(0, g.yaw_of(facing), 0))
+    side = 1 if right else -1
+    # the pole stands on the kerb to the right of the lane, whichever way the arrow points
+    sign.child("Pole", pos=(4.2, -2.6, 0.1)).mesh("cylinder", size=(0.2, 5.6, 0.2), color=(0.55, 0.57, 0.6, 1))
+    sign.child("Arm", pos=(2.1, 0.9, 0.1)).mesh("box", size=(4.4, 0.15, 0.15), color=(0.55, 0.57, 0.6, 1))
+    sign.child("Board", pos=(0, 0, 0)).mesh("box", size=(3.2, 1.7, 0.12), color=P.STOP, shadows=False)
+    sign.child("Shaft", pos=(-side * 0.2, 0, -0.08)).mesh("box", size=(1.5, 0.3, 0.04), color=P.SIGN_ARROW, shadows=False)
+    for arm, dy in (("ArrowUp", 0.24), ("ArrowDown", -0.24)):
+        sign.child(arm, pos=(side * 0.55, dy, -0.08), rot=(0, 0, -45 * side * (1 if dy > 0 else -1))).mesh(
+            "box", size=(0.75, 0.3, 0.04), color=P.SIGN_ARROW, shadows=False)
+
+
+def add_turn_signs(root, level, spacing):
+    """A sign before every corner of the route: the side streets fail the level, so the driver has to
+    know in time which way the route goes."""
+    route = [tuple(j) for j in level["route"]]
+    for i in range(1, len(route) - 1):
+        a, j, b = (g.grid_point(x, spacing) for x in (route[i - 1], route[i], route[i + 1]))
+        din, dout = g.norm(g.sub(j, a)), g.norm(g.sub(b, j))
+        if abs(din[0] * dout[0] + din[2] * dout[2]) > 0.99:
+            continue  # straight on: the side streets' barriers say enough
+        right = g.right_of(din)
+        turns_right = dout[0] * right[0] + dout[2] * right[2] > 0
+        pos = g.add(g.add(j, g.scale(din, -24)), g.add(g.scale(right, 3.0), (0, 5.4, 0)))
+        turn_sign(root, f"TurnSign{i}", pos, din, turns_right)
+
+
 def build_level(scene, desc, index, hooks):
     level = desc["levels"][index]
     sp = desc["grid"]["spacing"]
@@ -144,6 +173,7 @@ def build_level(scene, desc, index, hooks):
         hazard = root.child("Hazard", oid=f"chazard{index}_{m}", pos=hp, rot=(0, yaw, 0), layer=4)
         hazard.comp("BoxTrigger", size=[11, 2, 1.5])
         hazard.child("Barrier", pos=(0, 0, 0)).mesh("box", size=(11, 1.2, 0.6), color=P.HAZARD)
+    add_turn_signs(root, level, sp)
     hooks.scripted(scene, root, index, lane, level)
     return root, lane
 

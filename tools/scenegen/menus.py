@@ -45,6 +45,7 @@ LAYOUT = {
     "more_games": ([1100, 600, 140, 80], "More", BUTTON, 26),
     "settings_button": ([1100, 20, 160, 60], "Settings", GREY, 26),
     "main_panel": ([0, 0, W, H], None, [0.07, 0.12, 0.22, 0.9], None),
+    "demo_canvas": ([0, 0, W, H], None, [0.07, 0.12, 0.22, 0.9], None),
     "quit_button": ([40, 20, 120, 60], "Quit", GREY, 26),
     "moods": ([0, 0, W, H], None, [0.05, 0.08, 0.14, 0.85], None),
     "city_mode": ([130, 260, 320, 200], "City", BUTTON, 40),
@@ -202,16 +203,19 @@ def scene_of(name, note, wired, layout=None):
     return s
 
 
+def find(objs, oid):
+    """The wired object with this id, searched depth first."""
+    for o in objs:
+        if o.get("id") == oid:
+            return o
+        hit = find(o.get("children", []), oid)
+        if hit:
+            return hit
+    return None
+
+
 def place_banners(scene):
     """The banner under the main menu and the level panels, the rectangle banner beside the modes."""
-    def find(objs, oid):
-        for o in objs:
-            if o.get("id") == oid:
-                return o
-            hit = find(o.get("children", []), oid)
-            if hit:
-                return hit
-        return None
     for oid, kind in [("main_panel", "Banner"), ("city_levels", "Banner"), ("offroad_levels", "Banner"),
                       ("moods", "Reac_Banner"), ("weather_panel", "Reac_Banner")]:
         o = find(scene.roots, oid)
@@ -296,6 +300,14 @@ def build():
     dress_garage_buses(manu)
     label_garage(manu)
     place_banners(manu)
+    for oid, tagline in [("main_panel", None), ("demo_canvas", "Pick up the passengers. Reach the finish.")]:
+        panel = find(manu.roots, oid)
+        logo = [{"type": "Label", "rect": [340, 90, 600, 130], "text": "buslane", "size": 96,
+                 "color": [1, 0.85, 0.2, 1]}]
+        panel.setdefault("children", []).insert(0, {"name": "Logo", "components": logo})
+        if tagline:
+            panel["children"].insert(1, {"name": "Tagline", "components": [
+                {"type": "Label", "rect": [240, 240, 800, 60], "text": tagline, "size": 30}]})
 
     complete = scene_of("Complete", links, w.complete(with_ads_manager=False), {**LAYOUT, **COMPLETE_LAYOUT})
     complete.add("CompleteAd", oid="complete_ad").comp("Interstitial")

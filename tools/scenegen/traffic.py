@@ -6,7 +6,10 @@ import geometry as g
 import palette as P
 
 LANE = 3.0       # metres right of the centre line
-CLEAR = 14.0     # waypoints stop this far short of a junction's centre
+# Waypoints stop this far short of a junction's centre. The corner a right turn cuts, from one
+# path's last waypoint to the next one's first, must stay on the 12 m road: at 8 m it passes 5.5 m
+# from the centre each way, inside the junction; at 14 m it went over the corner's sidewalk.
+CLEAR = 8.0
 
 
 def segments(n):
@@ -41,8 +44,10 @@ def build(scene, desc):
     cars = root.child("Cars", oid="traffic_cars")
     chosen = rng.sample(paths, 32)
     for i, (pid, names) in enumerate(chosen):
-        w0 = scene.by_id(names[0]).data["position"]
-        car = cars.child(f"Car{i}", oid=f"car{i}", pos=(w0[0], 0.0, w0[2]), layer=9)
+        w0, w1 = (scene.by_id(n).data["position"] for n in names[:2])
+        # facing along its path: a car turns no tighter than its radius, even when it starts
+        car = cars.child(f"Car{i}", oid=f"car{i}", pos=(w0[0], 0.0, w0[2]),
+                         rot=(0, round(g.yaw_of(g.sub(w1, w0)), 3), 0), layer=9)
         car.comp("Body", mass=1200, kinematic=True, size=[2, 1.5, 4.2], center=[0, 0.75, 0])
         car.comp("TrafficCar", path=pid, waypointIndex=1, cruiseSpeed=round(rng.uniform(8, 11), 1), acceleration=3,
                  braking=6, turnRadius=9, reachDistance=2.5, stopGap=3.5, slowGap=16, sensorLayers=(1 << 9) | (1 << 8),

@@ -1,0 +1,54 @@
+// The city's traffic keeps to the asphalt: every car, through every turn it takes in a few minutes
+// of play, stays on a street of the junction grid. A path whose corners cut over a sidewalk (cars
+// driving through the pedestrians and the bus stops) shows up here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/runtime/asset_paths.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/scene_object.h"
+#include "traffic/traffic_car.h"
+
+namespace bl {
+namespace {
+
+// The city's street grid (tools/scenegen/levels/city.json): 6 x 6 junctions 70 m apart, 12 m roads.
+constexpr float kSpacing = 70.0f;
+constexpr float kHalfRoad = 6.0f;
+
+float off_street(glm::vec3 p) {
+  auto to_line = [](float v) { return std::abs(v - std::round(v / kSpacing) * kSpacing); };
+  return std::min(to_line(p.x), to_line(p.z));
+}
+
+TEST(CityTraffic, CarsStayOnTheStreets) {
+  RuntimeOptions o;
+  o.scenes_dir = default_scenes_dir();
+  Runtime runtime(std::move(o));
+  runtime.store().set_int("citymod", 1);
+  ASSERT_EQ(runtime.load_scene_now("Bus_City_Day"), "");
+  int cars = 0, turns_seen = 0;
+  float worst = 0.0f;
+  std::string worst_car;
+  for (int frame = 0; frame < 60 * 180; ++frame) {
+    runtime.frame(1.0 / 60.0);
+    cars = 0;
+    runtime.walk_objects([&](SceneObject& obj) {
+      if (!obj.get_component<TrafficCar>() || !obj.active_in_hierarchy()) return;
+      ++cars;
+      glm::vec3 p = obj.position();
+      float off = off_street(p);
+      // Inside a junction's square both coordinates are near a grid line: that is where turns happen.
+      auto near = [](float v) { return std::abs(v - std::round(v / kSpacing) * kSpacing) < kHalfRoad; };
+      if (near(p.x) && near(p.z)) ++turns_seen;
+      if (off > worst) worst = off, worst_car = obj.name();
+    });
+  }
+  EXPECT_GT(cars, 20);
+  EXPECT_GT(turns_seen, 1000) << "the cars should drive through junctions in three minutes";
+  EXPECT_LE(worst, kHalfRoad) << worst_car << " left the street by " << worst - kHalfRoad << " m";
+}
+
+}  // namespace
+}  // namespace bl

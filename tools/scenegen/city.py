@@ -76,6 +76,11 @@ def build_park(block, inner, rng):
         tree.comp("BoxCollider", size=[0.6, 6, 0.6], center=[0, 3, 0])
 
 
+# Where the bus waits, in metres along its lane: far enough from the junction it starts at that
+# its rear stays out of the crossing, or the traffic through that junction would queue behind it.
+BUS_START = 15.0
+
+
 def level_route(desc, level):
     sp = desc["grid"]["spacing"]
     centre = g.Polyline([g.grid_point(j, sp) for j in level["route"]])
@@ -150,7 +155,7 @@ def build_level(scene, desc, index, hooks):
     root = scene.add(f"City_Level_{index}", oid=f"clevel{index}", active=False)
     cut = root.child("Cutscene", oid=f"ccut{index}", active=False)
     root.comp("Level_Data", Cutscene=cut.id)
-    hooks.cutscene(scene, cut, index, lane, level)
+    hooks.cutscene(scene, cut, index, lane, level, start_at=BUS_START)
 
     stops = []
     for k, dist in enumerate(level["stops"]):
@@ -194,7 +199,7 @@ def build(hooks):
     poses, drivers = [], []
     poses_root = scene.add("Start_Poses", oid="cposes")
     for i, lane in enumerate(lanes):
-        p, d = lane.at(8)
+        p, d = lane.at(BUS_START)
         pose = poses_root.child(f"BusPos{i}", oid=f"cbuspos{i}", pos=(p[0], 0.05, p[2]), rot=(0, g.yaw_of(d), 0))
         poses.append(pose.id)
         side = g.right_of(d)

@@ -86,9 +86,9 @@ class Hooks:
         bus.child("DriverSpot", pos=(5.5, 0.05, front + 2), rot=(0, 250, 0))
 
     # ---- per level
-    def cutscene(self, scene, cut, index, lane, level):
-        """The level's opening: a camera that looks down the route at the waiting bus."""
-        start, d = lane.at(8)
+    def cutscene(self, scene, cut, index, lane, level, start_at=8.0):
+        """The level's opening: a camera that looks down the route at the bus waiting `start_at` along it."""
+        start, d = lane.at(start_at)
         side = g.right_of(d)
         # Above the road ahead of the bus, looking back at it: clear of the buildings either side.
         eye = g.add(start, g.add(g.scale(d, 24), g.add(g.scale(side, -2.5), (0, 7, 0))))

@@ -21,10 +21,11 @@ def volume(root, name, oid, pos, d, size, enabled=True):
     return o
 
 
-def gaps(level):
-    """Distances along the route between the stops where scripted pieces fit."""
+def gaps(level, start=0.0):
+    """Distances along the route between the stops where scripted pieces fit; the first lies between
+    `start` (clear of the waiting bus's nose) and the first stop."""
     stops = level["stops"]
-    marks = [0.0] + stops
+    marks = [start] + stops
     return [(a + b) / 2 for a, b in zip(marks, marks[1:])] + [stops[-1] + 25]
 
 
@@ -48,7 +49,8 @@ def cut_trigger(root, lane, at, oid, prefix, timer, arms=None, enabled=True):
 
 def build(scene, root, index, lane, level, prefix, mode):
     kinds = KINDS.get(index, [])
-    spots = gaps(level)
+    # The city bus waits 15 m along its lane, so its nose reaches about 22 m (the longest bus).
+    spots = gaps(level, start=23.0 if mode == "city" else 0.0)
     base = f"{mode}{index}_"
     for n, kind in enumerate(kinds):
         at = spots[min(n, len(spots) - 1)] + 6 * n

@@ -1,9 +1,12 @@
-// The city's traffic keeps to the asphalt: every car, through every turn it takes in a few minutes
-// of play, stays on a street of the junction grid. A path whose corners cut over a sidewalk (cars
-// driving through the pedestrians and the bus stops) shows up here.
+// The city's traffic keeps to the asphalt and keeps moving: every car, through every turn it takes
+// in a few minutes of play, stays on a street of the junction grid, and none stands still for
+// long while the bus waits at its start. A path whose corners cut over a sidewalk (cars driving
+// through the pedestrians and the bus stops), or a start pose that parks the bus across a
+// junction (the traffic through it queueing behind it for good), shows up here.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "platform/runtime/asset_paths.h"
 #include "platform/runtime/runtime.h"
@@ -31,6 +34,8 @@ TEST(CityTraffic, CarsStayOnTheStreets) {
   int cars = 0, turns_seen = 0;
   float worst = 0.0f;
   std::string worst_car;
+  struct Standstill { glm::vec3 at{}; int frames = 0; int longest = 0; };
+  std::map<std::string, Standstill> still;
   for (int frame = 0; frame < 60 * 180; ++frame) {
     runtime.frame(1.0 / 60.0);
     cars = 0;
@@ -43,11 +48,20 @@ TEST(CityTraffic, CarsStayOnTheStreets) {
       auto near = [](float v) { return std::abs(v - std::round(v / kSpacing) * kSpacing) < kHalfRoad; };
       if (near(p.x) && near(p.z)) ++turns_seen;
       if (off > worst) worst = off, worst_car = obj.name();
+      Standstill& s = still[obj.name()];
+      if (glm::length(p - s.at) < 0.05f) {
+        s.longest = std::max(s.longest, ++s.frames);
+      } else {
+        s.at = p;
+        s.frames = 0;
+      }
     });
   }
   EXPECT_GT(cars, 20);
   EXPECT_GT(turns_seen, 1000) << "the cars should drive through junctions in three minutes";
   EXPECT_LE(worst, kHalfRoad) << worst_car << " left the street by " << worst - kHalfRoad << " m";
+  for (const auto& [name, s] : still)
+    EXPECT_LT(s.longest, 60 * 60) << name << " stood still for " << s.longest / 60 << " s";
 }
 
 }  // namespace

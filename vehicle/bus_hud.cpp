@@ -1,5 +1,7 @@
 #include "vehicle/bus_hud.h"
 
+#include "platform/character/third_person_controller.h"
+#include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "vehicle/bus_drive.h"
@@ -12,6 +14,9 @@ BusHud bus_hud() {
   VehicleController* controller = VehicleController::in_play();
   if (!controller) return hud;
   hud.present = true;
+  rt().walk_objects([&](SceneObject& o) {
+    if (!hud.on_foot && o.active_in_hierarchy() && o.get_component<ThirdPersonController>()) hud.on_foot = true;
+  });
   hud.speed_kmh = controller->speed_kmh();
   hud.rpm = controller->rpm();
   hud.engine_on = controller->engine_running();

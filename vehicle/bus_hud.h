@@ -20,9 +20,11 @@ struct BusHud {
   bool left_lit = false;    // the indicator lamps as they blink now
   bool right_lit = false;
   bool horn = false;
+  bool on_foot = false;     // the walking driver is out: the player steers it with the same controls
 };
 
-// The HUD figures of the bus in play (the first vehicle controller active in the scene).
+// The HUD figures of the bus in play (the first vehicle controller active in the scene), and
+// whether the walking driver is out on foot.
 BusHud bus_hud();
 
 }  // namespace bl::vehicle

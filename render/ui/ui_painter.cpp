@@ -239,9 +239,17 @@ void UiPainter::draw_hud(float window_w, float window_h) {
 void UiPainter::draw_touch_controls(const vehicle::ControlMapper& mapper, const vehicle::ControlOutput& out,
                                     bool has_accelerometer, float window_w, float window_h) {
   vehicle::BusHud hud = vehicle::bus_hud();
-  if (!hud.present || !hud.player_control) return;
+  // On foot the same controls walk the driver (forward, back, turn), so a touch player sees them too.
+  const bool walking = hud.on_foot && !hud.player_control;
+  if (!hud.present || !(hud.player_control || walking)) return;
   ImDrawList* dl = draw_list();
   const float s = CanvasMap(window_w, window_h).scale();
+  if (walking) {
+    Rect hint = CanvasMap(window_w, window_h).place({340, 24, 600, 56}, {340, 24, 600, 56});
+    dl->AddRectFilled(ImVec2(hint.x, hint.y), ImVec2(hint.x + hint.w, hint.y + hint.h), IM_COL32(10, 12, 16, 150), 10 * s);
+    draw_text_in(dl, font_, 26 * s, {hint.x, hint.y, hint.w, hint.h}, "Walk to the bus's front door", IM_COL32_WHITE,
+                 "center");
+  }
   const ControlScheme scheme = control_scheme();
   for (size_t i = 0; i < vehicle::kActionCount; ++i) {
     auto a = vehicle::Action(i);
@@ -258,7 +266,9 @@ void UiPainter::draw_touch_controls(const vehicle::ControlMapper& mapper, const 
       float d = a == vehicle::Action::steer_left ? -1.0f : 1.0f;
       dl->AddTriangleFilled(ImVec2(c.x + d * r, c.y), ImVec2(c.x - d * r * 0.6f, c.y - r), ImVec2(c.x - d * r * 0.6f, c.y + r), ink);
     } else {
-      const char* label = a == vehicle::Action::throttle ? "GAS" : a == vehicle::Action::brake ? "BRAKE" : vehicle::action_name(a);
+      const char* label = a == vehicle::Action::throttle ? (walking ? "WALK" : "GAS")
+                          : a == vehicle::Action::brake  ? (walking ? "BACK" : "BRAKE")
+                                                         : vehicle::action_name(a);
       draw_text_in(dl, font_, std::min(26 * s, (p1.x - p0.x) * 0.3f), {p0.x, p0.y, p1.x - p0.x, p1.y - p0.y}, label, ink, "center");
     }
   }

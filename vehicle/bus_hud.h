@@ -21,10 +21,14 @@ struct BusHud {
   bool right_lit = false;
   bool horn = false;
   bool on_foot = false;     // the walking driver is out: the player steers it with the same controls
+  // Where to drive next while the player drives: the nearest stop still waiting for the bus, or
+  // once none is left the finish; empty when neither is in play. Straight-line metres.
+  std::string goal;
+  float goal_m = 0.0f;
 };
 
 // The HUD figures of the bus in play (the first vehicle controller active in the scene), and
-// whether the walking driver is out on foot.
+// whether the walking driver is out on foot, and where the bus is to go next.
 BusHud bus_hud();
 
 }  // namespace bl::vehicle

@@ -234,6 +234,14 @@ void UiPainter::draw_hud(float window_w, float window_h) {
   };
   arrow(box.x + 24 * s, 1.0f, hud.left_lit);
   arrow(box.x + box.w - 24 * s, -1.0f, hud.right_lit);
+  if (!hud.goal.empty()) {
+    Rect g = map.place({1070, 228, 190, 44}, {1070, 228, 190, 44});
+    dl->AddRectFilled(ImVec2(g.x, g.y), ImVec2(g.x + g.w, g.y + g.h), IM_COL32(10, 12, 16, 150), 10 * s);
+    char text[48];
+    std::snprintf(text, sizeof text, "%s  %d m", hud.goal.c_str(), int(std::lround(hud.goal_m)));
+    ImU32 ink = hud.goal == "Finish" ? IM_COL32(255, 210, 90, 255) : IM_COL32(120, 190, 255, 255);
+    draw_text_in(dl, font_, 24 * s, {g.x, g.y, g.w, g.h}, text, ink, "center");
+  }
 }
 
 void UiPainter::draw_touch_controls(const vehicle::ControlMapper& mapper, const vehicle::ControlOutput& out,

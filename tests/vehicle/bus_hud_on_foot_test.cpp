@@ -1,10 +1,14 @@
 // The HUD knows when the player steers the walking driver rather than the bus, so the touch
 // controls (which walk the driver too) are on screen then: through a city level's opening, out on
-// foot once the opening hands over, back to the bus's own controls once aboard.
+// foot once the opening hands over, back to the bus's own controls once aboard. Driving, it names
+// where to go: the armed stop, and once the stops are served the finish.
 #include <gtest/gtest.h>
 
 #include "core/game_handler.h"
 #include "core/game_manger.h"
+#include "level/finish.h"
+#include "passengers/civilian_pick.h"
+#include "platform/physics/components.h"
 #include "platform/runtime/asset_paths.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
@@ -38,6 +42,34 @@ TEST(BusHudOnFoot, FollowsTheWalkingDriverThroughTheOpening) {
   hud = bus_hud();
   EXPECT_FALSE(hud.on_foot);
   EXPECT_TRUE(hud.player_control);
+
+  // City level 0: stops 45 m and 105 m along the lane, the bus waiting 15 m along it.
+  EXPECT_EQ(hud.goal, "Stop");
+  EXPECT_NEAR(hud.goal_m, 30.0f, 1.5f);
+  auto armed_stop = [] {
+    SceneObject* found = nullptr;
+    rt().walk_objects([&](SceneObject& o) {
+      if (auto* t = o.get_component<physics::BoxTrigger>(); !found && o.active_in_hierarchy() &&
+                                                            o.get_component<Civilian_Pick>() && t->is_enabled())
+        found = &o;
+    });
+    return found;
+  };
+  // Served: its volume goes and the next stop is armed.
+  SceneObject* first = armed_stop();
+  ASSERT_NE(first, nullptr);
+  first->get_component<physics::BoxTrigger>()->remove();
+  first->get_component<Civilian_Pick>()->NextCP->set_active(true);
+  hud = bus_hud();
+  EXPECT_EQ(hud.goal, "Stop");
+  EXPECT_NEAR(hud.goal_m, 90.0f, 1.5f);
+  armed_stop()->get_component<physics::BoxTrigger>()->remove();
+  hud = bus_hud();
+  EXPECT_EQ(hud.goal, "Finish");
+  EXPECT_GT(hud.goal_m, 90.0f);
+
+  Game_Handler::instance->Controller_Off();
+  EXPECT_EQ(bus_hud().goal, "") << "no directions while the game has the controls";
 }
 
 }  // namespace

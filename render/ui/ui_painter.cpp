@@ -58,7 +58,9 @@ std::string UiPainter::init(SDL_Window* window, void* gl_context, const std::fil
   if (!font.empty()) {
     ImFontConfig cfg;
     cfg.OversampleH = 2;
-    font_ = io.Fonts->AddFontFromFileTTF(font.string().c_str(), kFontPixels, &cfg, io.Fonts->GetGlyphRangesDefault());
+    // Latin, punctuation, arrows and the symbols block: the HUD's music button is a note (U+266B).
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2600, 0x26FF, 0};
+    font_ = io.Fonts->AddFontFromFileTTF(font.string().c_str(), kFontPixels, &cfg, kRanges);
   }
   if (!font_) {
     log::warn("no DejaVu Sans font in {} or the system's fonts; the UI uses ImGui's small built-in font",

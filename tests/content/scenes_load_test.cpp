@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/log.h"
-#include "platform/runtime/asset_paths.h"
-#include "platform/runtime/runtime.h"
+#include "tests/content/game_scenes.h"
 
 namespace bl {
 namespace {
@@ -12,9 +11,8 @@ class GameScene : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GameScene, LoadsAndRunsCleanly) {
   log::clear();
-  RuntimeOptions o;
-  o.scenes_dir = default_scenes_dir();
-  Runtime runtime(std::move(o));
+  auto game = runtime_on_game_scenes();
+  Runtime& runtime = *game;
   // Each mode once, so the driving scenes set a level up as they do in play.
   runtime.store().set_int("citymod", GetParam() == "Bus_Offroad" ? 0 : 1);
   runtime.store().set_int("ofroadrmod", GetParam() == "Bus_Offroad" ? 1 : 0);

@@ -8,9 +8,8 @@
 #include <cmath>
 #include <map>
 
-#include "platform/runtime/asset_paths.h"
-#include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
+#include "tests/content/game_scenes.h"
 #include "traffic/traffic_car.h"
 
 namespace bl {
@@ -26,11 +25,9 @@ float off_street(glm::vec3 p) {
 }
 
 TEST(CityTraffic, CarsStayOnTheStreets) {
-  RuntimeOptions o;
-  o.scenes_dir = default_scenes_dir();
-  Runtime runtime(std::move(o));
-  runtime.store().set_int("citymod", 1);
-  ASSERT_EQ(runtime.load_scene_now("Bus_City_Day"), "");
+  auto game = city_level_in_play();
+  ASSERT_TRUE(game);
+  Runtime& runtime = *game;
   int cars = 0, turns_seen = 0;
   float worst = 0.0f;
   std::string worst_car;

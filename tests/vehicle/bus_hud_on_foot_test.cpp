@@ -6,23 +6,19 @@
 
 #include "core/game_handler.h"
 #include "core/game_manger.h"
-#include "level/finish.h"
 #include "passengers/civilian_pick.h"
 #include "platform/physics/components.h"
-#include "platform/runtime/asset_paths.h"
-#include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
+#include "tests/content/game_scenes.h"
 #include "vehicle/bus_hud.h"
 
 namespace bl::vehicle {
 namespace {
 
 TEST(BusHudOnFoot, FollowsTheWalkingDriverThroughTheOpening) {
-  RuntimeOptions o;
-  o.scenes_dir = default_scenes_dir();
-  Runtime runtime(std::move(o));
-  runtime.store().set_int("citymod", 1);
-  ASSERT_EQ(runtime.load_scene_now("Bus_City_Day"), "");
+  auto game = city_level_in_play();
+  ASSERT_TRUE(game);
+  Runtime& runtime = *game;
   runtime.frame(1.0 / 60.0);
   EXPECT_FALSE(bus_hud().on_foot) << "the driver waits for the opening";
 

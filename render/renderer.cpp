@@ -237,6 +237,14 @@ void Renderer::set_material(const std::string& name, const LightItem* sun) {
   lit_.set("u_emission", emission);
 }
 
+namespace {
+// Fog takes the colour of the sky's horizon, so the distance fades into the sky at night and in the
+// rain alike; a scene without a sky material keeps its own fog colour.
+glm::vec3 fog_colour(const SkyState& state, const SkyLook& look) {
+  return state.sky ? look.horizon : glm::vec3(state.fog_color);
+}
+}  // namespace
+
 void Renderer::draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun) {
   SkyLook look = sky_look(sky().sky.name, assets_dir_);
   sky_.use();
@@ -248,7 +256,7 @@ void Renderer::draw_sky(const View& view, const glm::mat4& view_proj, const Ligh
   sky_.set("u_sun_disc", look.sun && sun ? 1.0f : 0.0f);
   sky_.set("u_stars", look.stars ? 1.0f : 0.0f);
   const SkyState& s = sky();
-  sky_.set("u_fog", s.fog ? glm::vec4(glm::vec3(s.fog_color), 1.0f) : glm::vec4(0.0f));
+  sky_.set("u_fog", s.fog ? glm::vec4(fog_colour(s, look), 1.0f) : glm::vec4(0.0f));
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glBindVertexArray(sky_vao_);
@@ -316,7 +324,7 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
 
   // Lights: the sun, the ambient the sky gives, and the nearest lamps and headlights.
   SkyLook look = sky_look(sky_state.sky.name, assets_dir_);
-  float sky_light = sky_state.sky ? std::clamp(luminance(look.horizon) / luminance(day_sky().horizon), 0.25f, 1.0f) : 1.0f;
+  float sky_light = sky_state.sky ? std::clamp(luminance(look.horizon) / luminance(day_sky().horizon), 0.35f, 1.0f) : 1.0f;
   std::vector<const LightItem*> lamps;
   for (const LightItem& l : scene.lights)
     if (l.type != LightType::directional) lamps.push_back(&l);
@@ -325,9 +333,12 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   });
   if (lamps.size() > size_t(shaders::kMaxLights)) lamps.resize(size_t(shaders::kMaxLights));
   glm::vec4 pos[shaders::kMaxLights], col[shaders::kMaxLights], dir[shaders::kMaxLights];
+  // Lamps and headlights light the scene after dark, a little in the rain, not at all by day.
+  const float lamp_share = std::clamp((1.0f - sky_light) / 0.65f, 0.0f, 1.0f);
+  if (lamp_share <= 0.0f) lamps.clear();
   for (size_t i = 0; i < lamps.size(); ++i) {
     pos[i] = glm::vec4(lamps[i]->position, lamps[i]->range);
-    col[i] = glm::vec4(lamps[i]->color, lamps[i]->type == LightType::spot ? 2.0f : 1.0f);
+    col[i] = glm::vec4(lamps[i]->color * lamp_share, lamps[i]->type == LightType::spot ? 2.0f : 1.0f);
     dir[i] = glm::vec4(lamps[i]->direction, 0.0f);
   }
   stats_.lights = int(lamps.size()) + (sun ? 1 : 0);
@@ -345,7 +356,7 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   lit_.set("u_sun_color", sun ? sun->color : glm::vec3(0.0f));
   lit_.set("u_ambient", glm::vec3(sky_state.ambient) * sky_light);
   lit_.set("u_camera", view.eye);
-  lit_.set("u_fog", sky_state.fog ? glm::vec4(glm::vec3(sky_state.fog_color), sky_state.fog_density) : glm::vec4(0.0f));
+  lit_.set("u_fog", sky_state.fog ? glm::vec4(fog_colour(sky_state, look), sky_state.fog_density) : glm::vec4(0.0f));
   lit_.set("u_light_count", int(lamps.size()));
   if (!lamps.empty()) {
     lit_.set_array("u_light_position[0]", pos, int(lamps.size()));

@@ -104,6 +104,9 @@ def add_drive(bus, i, prefix):
     left.mesh("box", size=(0.15, 0.15, 0.1), material="Tail_Light", shadows=False)
     right = bus.child("IndicatorRight", oid=f"{prefix}bus{i}_ind_r", active=False, pos=(1.25, 0.9, L / 2))
     right.mesh("box", size=(0.15, 0.15, 0.1), material="Tail_Light", shadows=False)
+    # The beam that lights the road ahead after dark (the renderer dims lamps by daylight).
+    beam = bus.child("Headlights", pos=(0, 1.0, L / 2 + 0.3), rot=(6, 0, 0))
+    beam.comp("Light", kind="spot", color=[1.0, 0.95, 0.85, 1], intensity=2.2, range=48)
     horn = bus.child("Horn", oid=f"{prefix}bus{i}_horn")
     horn.comp("AudioSource", clip="horn")
     engine = bus.child("EngineSound", oid=f"{prefix}bus{i}_engine")

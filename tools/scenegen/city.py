@@ -35,6 +35,18 @@ def build_streets(scene, desc):
                                                                  static=True, shadows=False)
         roads.child(f"Line_z{k}", pos=(c, 0.031, span / 2)).mesh("box", size=(0.25, 0.01, span), color=P.LINE,
                                                                   static=True, shadows=False)
+    lamps = world.child("StreetLamps", oid="street_lamps")
+    for jx in range(n):
+        for jz in range(n):
+            # one lamp on a corner of every junction, over the kerb
+            c = g.add(g.grid_point((jx, jz), sp), (w / 2 + 1.2, 0, w / 2 + 1.2))
+            lamp = lamps.child(f"Lamp_{jx}_{jz}", pos=c)
+            lamp.child("Post", pos=(0, 3.2, 0)).mesh("cylinder", size=(0.18, 6.4, 0.18), color=(0.3, 0.31, 0.33, 1),
+                                                    static=True)
+            lamp.child("Head", pos=(0, 6.45, 0)).mesh("box", size=(0.7, 0.2, 0.7), material="Headlight", static=True,
+                                                     shadows=False)
+            lamp.child("Light", pos=(0, 6.2, 0)).comp("Light", kind="point", color=[1.0, 0.82, 0.55, 1],
+                                                      intensity=2.2, range=30)
     rng = random.Random(7)
     blocks = world.child("Blocks", oid="blocks")
     for bx in range(n - 1):

@@ -217,7 +217,8 @@ class Hooks:
         label(countdown, "Text", [440, 320, 400, 80], "Ad is loading...", size=32, oid="sky_countdown_text")
         notice = panel(canvas, "NoNetNotice", oid="no_net_notice", active=False, rect=(440, 300, 400, 120))
         label(notice, "Text", [440, 320, 400, 80], "Connect to the internet to change the sky", size=24)
-        scene.add("RainFx", oid="rain_fx", active=False)
+        # the "rain" mesh is the renderer's falling rain round the camera
+        scene.add("RainFx", oid="rain_fx", active=False).mesh("rain", shadows=False)
         scene.add("Weather", oid="weather").comp("Weather_Handler", DayMaterial="Sky_Day", rainMaterial="Sky_Rain",
                                                  nightMaterial="Sky_Night", DirectionalLight="sun",
                                                  Loading="sky_countdown", Rain="rain_fx", ad="no_net_notice")

@@ -190,7 +190,7 @@ def manu(buses=None, paints_per_bus=9, with_ads_manager=True, material="GarageBu
                 "DirectionalLight": "sun", "Rain": "rain_fx"}, {"type": "Scene_Link"}]),
             *no_internet(),
             obj("Sun", "sun", components=[{"type": "Light"}]),
-            obj("RainFx", "rain_fx", False),
+            obj("RainFx", "rain_fx", False, [{"type": "MeshRenderer", "mesh": "rain"}]),  # the renderer's rain
             obj("PanelLoading", "panel_loading", False),
             # The first-run canvas goes away with its button: the panels it opens are drawn under it.
             switchable("DemoCanvas", "demo_canvas", False, children=[

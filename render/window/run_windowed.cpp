@@ -185,10 +185,12 @@ void GameSession::draw(float camera_dt) {
   ui_items_ = collect_ui(*runtime_, float(ww), float(wh));
   painter_.begin_frame();
   if (auto mirror = renderer_.mirror_texture()) painter_.draw_mirror(*mirror, float(ww), float(wh));
-  painter_.draw_scene_ui(ui_items_, renderer_.textures(), ui_pointer_.pressed(), CanvasMap(float(ww), float(wh)).scale());
-  painter_.draw_loading_bars(loading_.update(ui_items_, runtime_->time()));
+  // The bus's HUD and touch controls lie under the scene's own UI, so its fades, pause panel and
+  // loading overlays cover them.
   painter_.draw_touch_controls(*controls_, last_controls_, has_accelerometer_, float(ww), float(wh));
   painter_.draw_hud(float(ww), float(wh));
+  painter_.draw_scene_ui(ui_items_, renderer_.textures(), ui_pointer_.pressed(), CanvasMap(float(ww), float(wh)).scale());
+  painter_.draw_loading_bars(loading_.update(ui_items_, runtime_->time()));
   overlays_ = layout_sdk_overlays(float(ww), float(wh));
   painter_.draw_overlays(overlays_, CanvasMap(float(ww), float(wh)).scale());
   if (debug_overlay_) painter_.draw_debug_overlay(renderer_.stats(), frame_ms_, scene_name(), int(ui_items_.size()));

@@ -252,6 +252,9 @@ class Hooks:
         button(pause, "Arrows", [340, 540, 180, 60], "Buttons", h, "Game_Handler", "Arrow_Controls")
         button(pause, "Tilt", [550, 540, 180, 60], "Tilt", h, "Game_Handler", "Tilt_Contrls")
         button(pause, "Wheel", [760, 540, 180, 60], "Wheel", h, "Game_Handler", "Steering_Contrls")
+        label(pause, "Keys", [190, 620, 900, 40],
+              "Keys: arrows/WASD drive and walk, Space handbrake, R reverse, H horn, C camera, Q/E indicators",
+              size=20)
         loading = panel(canvas, "Loading", oid="hud_loading", active=False, color=(0.05, 0.05, 0.1, 1), order=10)
         label(loading, "Text", [440, 320, 400, 80], "Loading...", size=40)
         gm_loading = panel(canvas, "GM_Loading", oid="gm_loading", active=False, color=(0.05, 0.05, 0.1, 1), order=10)

@@ -1,11 +1,7 @@
 #include "vehicle/bus_hud.h"
 
-#include <limits>
-
-#include "level/finish.h"
-#include "passengers/civilian_pick.h"
+#include "level/next_goal.h"
 #include "platform/character/third_person_controller.h"
-#include "platform/physics/components.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -13,26 +9,6 @@
 #include "vehicle/bus_signals.h"
 
 namespace bl::vehicle {
-
-namespace {
-
-// An armed stop is active and keeps its volume until the bus has pulled in; the finish counts once
-// every armed stop has been served.
-void nearest_goal(BusHud& hud, glm::vec3 bus) {
-  float stop = std::numeric_limits<float>::max(), finish = stop;
-  rt().walk_objects([&](SceneObject& o) {
-    if (!o.active_in_hierarchy()) return;
-    const auto* trigger = o.get_component<physics::BoxTrigger>();
-    if (!trigger || !trigger->is_enabled()) return;
-    const float d = glm::length(o.position() - bus);
-    if (o.get_component<Civilian_Pick>()) stop = std::min(stop, d);
-    else if (o.get_component<Finish>()) finish = std::min(finish, d);
-  });
-  if (stop < std::numeric_limits<float>::max()) hud.goal = "Stop", hud.goal_m = stop;
-  else if (finish < std::numeric_limits<float>::max()) hud.goal = "Finish", hud.goal_m = finish;
-}
-
-}  // namespace
 
 BusHud bus_hud() {
   BusHud hud;
@@ -55,7 +31,11 @@ BusHud bus_hud() {
     hud.right_lit = signals->signals().right_lit();
     hud.horn = signals->horn();
   }
-  if (hud.player_control) nearest_goal(hud, controller->object().position());
+  if (hud.player_control)
+    if (std::optional<NextGoal> goal = next_goal(controller->object().position())) {
+      hud.goal = goal->kind;
+      hud.goal_m = goal->metres;
+    }
   return hud;
 }
 

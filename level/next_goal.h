@@ -1,0 +1,19 @@
+#pragma once
+// Where the player is to drive next: the nearest stop still waiting for the bus, or once every
+// armed stop has been served the finish. The HUD names it; the game's rules do not use it.
+#include <optional>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+namespace bl {
+
+struct NextGoal {
+  std::string kind;    // "Stop" or "Finish"
+  float metres = 0.0f; // straight line from `from`
+};
+
+// Nothing when the scene has neither an armed stop nor an armed finish.
+std::optional<NextGoal> next_goal(glm::vec3 from);
+
+}  // namespace bl

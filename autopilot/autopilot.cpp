@@ -41,13 +41,14 @@ nlohmann::json LevelResult::to_json() const {
 
 Autopilot::Autopilot(Runtime& runtime, Options options) : rt_(runtime), options_(options) {
   std::string err;
-  city_routes_ = load_routes(rt_.scenes_dir() / "Bus_City_Day.routes.json", err);
+  city_routes_ = load_routes(rt_.scenes_dir() / "Bus_City_Day.routes.json", err, &free_route_);
   offroad_routes_ = load_routes(rt_.scenes_dir() / "Bus_Offroad.routes.json", err);
 }
 
 const Route* Autopilot::route_for(Mode mode, int level) {
+  if (mode == Mode::free) return free_route_ ? &*free_route_ : nullptr;
   auto& list = mode == Mode::offroad ? offroad_routes_ : city_routes_;
-  if (mode == Mode::free || level < 0 || size_t(level) >= list.size()) return nullptr;
+  if (level < 0 || size_t(level) >= list.size()) return nullptr;
   return &list[size_t(level)];
 }
 

@@ -57,6 +57,7 @@ class Autopilot {
   Runtime& rt_;
   Options options_;
   std::vector<Route> city_routes_, offroad_routes_;
+  std::optional<Route> free_route_;
 };
 
 std::optional<Mode> parse_mode(const std::string& s);

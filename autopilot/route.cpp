@@ -62,7 +62,7 @@ float Route::turn_ahead(float distance, float ahead) const {
   return glm::degrees(std::acos(c));
 }
 
-std::vector<Route> load_routes(const std::filesystem::path& file, std::string& error) {
+std::vector<Route> load_routes(const std::filesystem::path& file, std::string& error, std::optional<Route>* free) {
   std::ifstream in(file);
   if (!in) {
     error = file.string() + ": cannot read the routes";
@@ -74,15 +74,17 @@ std::vector<Route> load_routes(const std::filesystem::path& file, std::string& e
     return {};
   }
   auto vec = [](const nlohmann::json& a) { return glm::vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>()); };
-  std::vector<Route> routes;
-  for (auto& l : j["levels"]) {
+  auto route = [&](const nlohmann::json& l) {
     Route r;
     r.name = l.value("name", "");
     for (auto& p : l["lane"]) r.lane.push_back(vec(p));
     for (auto& p : l["stops"]) r.stops.push_back(vec(p));
     r.finish = vec(l["finish"]);
-    routes.push_back(std::move(r));
-  }
+    return r;
+  };
+  std::vector<Route> routes;
+  for (auto& l : j["levels"]) routes.push_back(route(l));
+  if (free && j.contains("free")) *free = route(j["free"]);
   return routes;
 }
 

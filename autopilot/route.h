@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct Route {
 };
 
 // Reads every level's route of a scene ("<scenes>/<Scene>.routes.json"); empty with an error text on failure.
-std::vector<Route> load_routes(const std::filesystem::path& file, std::string& error);
+// The city's file also has the free drive's route, from the parked buses to the depot's finish: `free`
+// receives it when given and present.
+std::vector<Route> load_routes(const std::filesystem::path& file, std::string& error,
+                               std::optional<Route>* free = nullptr);
 
 }  // namespace bl::autopilot

@@ -50,6 +50,11 @@ void World::Impl::refresh_overlaps() {
     for (int i = 0; i < candidates.size(); ++i) {
       const uint64_t body_id = body_id_of(bodies, candidates[i]);
       if (body_id == 0) continue;
+      // Static colliders (the ground, walls, houses) never arrive anywhere: a volume reports the
+      // bodies that move, dynamic or kinematic. A finish that ends a drive for any body would
+      // otherwise end it for the ground it stands on.
+      const BodyRecord& record = *bodies.get(body_id);
+      if (!record.kinematic && record.mass <= 0) continue;
       if (shapes_intersect(*ghost, *candidates[i])) now.push_back(body_id);
     }
     std::sort(now.begin(), now.end());

@@ -1,5 +1,6 @@
-// Trigger volumes: enter events once per entry, for every kind of body, never from disabled or
-// removed volumes, for fast bodies crossing thin volumes, and only on true overlap.
+// Trigger volumes: enter events once per entry, for dynamic and kinematic bodies (never for static
+// colliders), never from disabled or removed volumes, for fast bodies crossing thin volumes, and
+// only on true overlap.
 #include "platform/physics/physics_world.h"
 
 #include <gtest/gtest.h>
@@ -73,27 +74,29 @@ TEST_F(PhysicsTriggers, ReportsAnEntryOnceAndAgainAfterLeaving) {
   EXPECT_EQ(step(), (Entered{{7, 42}}));
 }
 
-TEST_F(PhysicsTriggers, EveryKindOfBodyCounts) {
+TEST_F(PhysicsTriggers, MovingBodiesCountStaticCollidersNever) {
   add_volume(glm::vec3(0.0f), glm::vec3(1.0f), 1);
-  struct Kind { const char* name; float mass; bool kinematic; };
-  const Kind kinds[] = {{"dynamic", 1.0f, false}, {"kinematic", 1.0f, true}, {"static", 0.0f, false}};
+  struct Kind { const char* name; float mass; bool kinematic; bool counts; };
+  const Kind kinds[] = {{"dynamic", 1.0f, false, true}, {"kinematic", 1.0f, true, true}, {"static", 0.0f, false, false}};
   uint64_t user = 100;
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     const BodyId body = add_body(kOutside, ++user, kind.mass, kind.kinematic);
     EXPECT_EQ(step(), Entered{});
     world.set_pose(body, glm::vec3(0.0f, 0.8f, 0.0f), kIdentity);
-    EXPECT_EQ(step(), (Entered{{1, user}}));
+    EXPECT_EQ(step(), (kind.counts ? Entered{{1, user}} : Entered{}));
     world.remove_body(body);
   }
-  // Created inside: reported at the first step.
-  add_body(glm::vec3(0.0f), 200, 0.0f);
+  // Created inside: reported at the first step; the ground a volume stands in never is.
+  add_body(glm::vec3(0.0f), 200, 1.0f, true);
+  add_body(glm::vec3(0.0f, -1.0f, 0.0f), 201, 0.0f);
   EXPECT_EQ(step(), (Entered{{1, 200}}));
+  EXPECT_EQ(step(), Entered{});
 }
 
 TEST_F(PhysicsTriggers, MovedVolumeReportsWhatItNowCovers) {
   const VolumeId zone = add_volume(kOutside + glm::vec3(5.0f, 0.0f, 0.0f), glm::vec3(1.0f), 3);
-  add_body(kOutside, 30, 0.0f);
+  add_body(kOutside, 30, 1.0f, true);
   EXPECT_EQ(step(), Entered{});
   world.set_volume_pose(zone, kOutside, kIdentity);
   EXPECT_EQ(step(), (Entered{{3, 30}}));

@@ -25,6 +25,11 @@ def build_streets(scene, desc):
     ground.comp("NavSurface", size=[span + 60, 1, span + 60], center=[0, 0, 0])
     ground.mesh("box", size=(span + 400, 1, span + 400), color=P.GRASS, static=True, shadows=False)
     roads = world.child("Roads", oid="roads")
+    # The depot south of the grid: the buses' parking column and the free drive's finish
+    roads.child("Depot", pos=(-22, 0.008, -44)).mesh("box", size=(60, 0.02, 76), color=P.ASPHALT, static=True,
+                                                     shadows=False)
+    # the walk mesh reaches the depot too: the free drive's driver walks to a bus parked there
+    world.child("DepotWalk", pos=(-22, -0.5, -44)).comp("NavSurface", size=[60, 1, 76])
     for k in range(n):
         c = k * sp
         roads.child(f"Street_x{k}", pos=(span / 2, 0.01, c)).mesh("box", size=(span + w, 0.02, w), color=P.ASPHALT,

@@ -24,8 +24,13 @@ def build(scene, desc, root):
         p = (j[0] * sp + 3, 1.2, j[1] * sp + 3)
         cash = marker(root, f"Cash{c}", f"free_cash{c}", p, (3, 2.4, 3), (0.2, 0.9, 0.3, 0.8))
         cash.comp("Cash_")
-    start, end = free["start"]
-    fp = g.add(g.grid_point(end, sp), (3, 1.5, -20))
-    fin = root.child("Finish", oid="free_finish", pos=fp)
+    # The drive ends back at the depot, where the buses are parked. Any body ends a free drive at
+    # the finish, so it lies off the streets, where no traffic car ever comes.
+    depot = free["depot"]
+    fx, fz = depot["finish"]
+    fin = root.child("Finish", oid="free_finish", pos=(fx, 1.5, fz), rot=(0, 270, 0))
     fin.comp("BoxTrigger", size=[12, 4, 3]).comp("Finish")
     fin.child("FinishBanner", pos=(0, 3.5, 0)).mesh("box", size=(12, 0.6, 0.3), color=P.FINISH)
+    # What the autopilot may know of the free drive: from the parked buses to the depot's finish.
+    scene.routes["free"] = {"name": "free drive", "lane": [[x, 0.0, z] for x, z in depot["lane"]], "stops": [],
+                            "finish": [fx, 0.0, fz]}

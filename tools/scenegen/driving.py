@@ -193,10 +193,12 @@ class Hooks:
         self.extras(scene)
 
     def driver(self, scene):
-        """The walking driver (inactive until the opening shows it). In the city it is also the
-        character that the opening places on the level's driver pose; off-road it starts beside the bus."""
+        """The walking driver (inactive until the opening shows it). In a city level it is also the
+        character that the opening places on the level's driver pose; off-road and in the free drive
+        it starts beside the bus."""
         import people
-        people.walking_driver(scene, spawn_beside_bus=self.mode == "offroad")
+        # off-road always beside the bus; in the city only for the free drive (levels have poses)
+        people.walking_driver(scene, spawn_beside_bus=True, free_drive_only=self.mode == "city")
 
     def extras(self, scene):
         """Weather and sky, ad pacing and the no-internet bar of the sky offer."""

@@ -21,14 +21,14 @@ def passenger(parent, name, oid, pos, seat, prefix, rng):
     return o
 
 
-def walking_driver(scene, pos=(0, 0.1, -30), spawn_beside_bus=False):
+def walking_driver(scene, pos=(0, 0.1, -30), spawn_beside_bus=False, free_drive_only=False):
     """The driver the player walks to the bus; its follow camera looks over its shoulder."""
     d = scene.add("Driver", oid="driver", active=False, pos=pos)
     d.comp("Body", mass=70, kinematic=True, size=[0.6, 1.8, 0.6], center=[0, 0.9, 0])
     d.comp("ThirdPersonController", walkSpeed=2.2, turnSpeed=150)
     d.comp("Animator", flags=["idle"])
     if spawn_beside_bus:
-        d.comp("DriverSpawn")
+        d.comp("DriverSpawn", **({"freeDriveOnly": True} if free_drive_only else {}))
     cam = d.child("DriverCamera", oid="driver_camera", pos=(0, 2.2, -4))
     cam.comp("Camera", fov=60, depth=4).comp("FollowCamera", target="driver")
     return d

@@ -236,6 +236,12 @@ void UiPainter::draw_hud(float window_w, float window_h) {
   };
   arrow(box.x + 24 * s, 1.0f, hud.left_lit);
   arrow(box.x + box.w - 24 * s, -1.0f, hud.right_lit);
+  if (hud.on_foot && !hud.player_control) {
+    Rect hint = map.place({340, 24, 600, 56}, {340, 24, 600, 56});
+    dl->AddRectFilled(ImVec2(hint.x, hint.y), ImVec2(hint.x + hint.w, hint.y + hint.h), IM_COL32(10, 12, 16, 150), 10 * s);
+    draw_text_in(dl, font_, 26 * s, {hint.x, hint.y, hint.w, hint.h}, "Walk to the bus's front door", IM_COL32_WHITE,
+                 "center");
+  }
   if (!hud.goal.empty()) {
     Rect g = map.place({1070, 228, 190, 44}, {1070, 228, 190, 44});
     dl->AddRectFilled(ImVec2(g.x, g.y), ImVec2(g.x + g.w, g.y + g.h), IM_COL32(10, 12, 16, 150), 10 * s);
@@ -254,12 +260,6 @@ void UiPainter::draw_touch_controls(const vehicle::ControlMapper& mapper, const 
   if (!hud.present || !(hud.player_control || walking)) return;
   ImDrawList* dl = draw_list();
   const float s = CanvasMap(window_w, window_h).scale();
-  if (walking) {
-    Rect hint = CanvasMap(window_w, window_h).place({340, 24, 600, 56}, {340, 24, 600, 56});
-    dl->AddRectFilled(ImVec2(hint.x, hint.y), ImVec2(hint.x + hint.w, hint.y + hint.h), IM_COL32(10, 12, 16, 150), 10 * s);
-    draw_text_in(dl, font_, 26 * s, {hint.x, hint.y, hint.w, hint.h}, "Walk to the bus's front door", IM_COL32_WHITE,
-                 "center");
-  }
   const ControlScheme scheme = control_scheme();
   for (size_t i = 0; i < vehicle::kActionCount; ++i) {
     auto a = vehicle::Action(i);

@@ -118,6 +118,17 @@ Inspection inspect_store(const fs::path& file, const std::string& vfs) {
   std::optional<std::string> check = query_text(db, "PRAGMA quick_check", &rc);
   if (rc != SQLITE_OK) return fail(db, state_for(rc), last_error(db));
   if (check != "ok") return fail(db, FileState::damaged, "integrity check failed: " + check.value_or("no answer"));
+  // SQLite opens a file read-only when the file forbids writing: a header with a write version it
+  // does not know (damage, as the game never writes one), or file permissions (the system's
+  // doing: leave it alone). Either way every write would fail while the game played on as if saved.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    std::error_code ec;
+    const fs::perms perms = fs::status(file, ec).permissions();
+    const bool writable = !ec && (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) !=
+                                     fs::perms::none;
+    return writable ? fail(db, FileState::damaged, "its header forbids writing to it")
+                    : fail(db, FileState::unusable, "the file is read-only");
+  }
   // SQLite writes whole pages. The end of a page holds its first rows, so a file cut inside its
   // last page can pass the integrity check with a value silently changed. (With frames in the
   // -wal, a checkpoint cut short by a crash may have left a partial page that SQLite rewrites

@@ -212,8 +212,7 @@ void UiPainter::draw_mirror(GLuint texture, float window_w, float window_h) {
   dl->AddImage(texture_id(texture), ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), ImVec2(1, 1), ImVec2(0, 0));
 }
 
-void UiPainter::draw_hud(float window_w, float window_h) {
-  vehicle::BusHud hud = vehicle::bus_hud();
+void UiPainter::draw_hud(const vehicle::BusHud& hud, float window_w, float window_h) {
   if (!hud.present) return;
   CanvasMap map(window_w, window_h);
   const float s = map.scale();
@@ -252,9 +251,9 @@ void UiPainter::draw_hud(float window_w, float window_h) {
   }
 }
 
-void UiPainter::draw_touch_controls(const vehicle::ControlMapper& mapper, const vehicle::ControlOutput& out,
-                                    bool has_accelerometer, float window_w, float window_h) {
-  vehicle::BusHud hud = vehicle::bus_hud();
+void UiPainter::draw_touch_controls(const vehicle::BusHud& hud, const vehicle::ControlMapper& mapper,
+                                    const vehicle::ControlOutput& out, bool has_accelerometer, float window_w,
+                                    float window_h) {
   // On foot the same controls walk the driver (forward, back, turn), so a touch player sees them too.
   const bool walking = hud.on_foot && !hud.player_control;
   if (!hud.present || !(hud.player_control || walking)) return;

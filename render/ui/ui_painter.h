@@ -19,6 +19,7 @@ struct ImDrawList;
 namespace bl::vehicle {
 class ControlMapper;
 struct ControlOutput;
+struct BusHud;
 }  // namespace bl::vehicle
 
 namespace bl::render {
@@ -40,11 +41,12 @@ class UiPainter {
   void draw_scene_ui(const std::vector<UiItem>& items, TextureCache& textures, Handle<UiElement> pressed, float scale);
   void draw_loading_bars(const std::vector<LoadingBar>& bars);
   void draw_mirror(GLuint texture, float window_w, float window_h);
-  // Speed, gear and indicator lamps of the bus in play (vehicle/bus_hud.h), when there is one.
-  void draw_hud(float window_w, float window_h);
-  // The touch driving controls of the control scheme, while the player may drive.
-  void draw_touch_controls(const vehicle::ControlMapper& mapper, const vehicle::ControlOutput& out, bool has_accelerometer,
-                           float window_w, float window_h);
+  // Speed, gear, indicator lamps, the walking hint and where to drive next, from the frame's
+  // `vehicle::bus_hud()` (gathered once a frame: it walks the scene), when there is a bus in play.
+  void draw_hud(const vehicle::BusHud& hud, float window_w, float window_h);
+  // The touch driving controls of the control scheme, while the player drives or walks the driver.
+  void draw_touch_controls(const vehicle::BusHud& hud, const vehicle::ControlMapper& mapper,
+                           const vehicle::ControlOutput& out, bool has_accelerometer, float window_w, float window_h);
   // Ads and the consent form, above everything else.
   void draw_overlays(const OverlayLayout& layout, float scale);
   void draw_debug_overlay(const RenderStats& stats, float frame_ms, const std::string& scene, int ui_items);

@@ -21,6 +21,7 @@
 #include "render/window/screenshot.h"
 #include "render/window/sdl_app.h"
 #include "render/window/window_settings.h"
+#include "vehicle/bus_hud.h"
 #include "vehicle/control_mapper.h"
 #include "vehicle/sdl/sdl_controls.h"
 
@@ -187,8 +188,9 @@ void GameSession::draw(float camera_dt) {
   if (auto mirror = renderer_.mirror_texture()) painter_.draw_mirror(*mirror, float(ww), float(wh));
   // The bus's HUD and touch controls lie under the scene's own UI, so its fades, pause panel and
   // loading overlays cover them.
-  painter_.draw_touch_controls(*controls_, last_controls_, has_accelerometer_, float(ww), float(wh));
-  painter_.draw_hud(float(ww), float(wh));
+  const vehicle::BusHud hud = vehicle::bus_hud();
+  painter_.draw_touch_controls(hud, *controls_, last_controls_, has_accelerometer_, float(ww), float(wh));
+  painter_.draw_hud(hud, float(ww), float(wh));
   painter_.draw_scene_ui(ui_items_, renderer_.textures(), ui_pointer_.pressed(), CanvasMap(float(ww), float(wh)).scale());
   painter_.draw_loading_bars(loading_.update(ui_items_, runtime_->time()));
   overlays_ = layout_sdk_overlays(float(ww), float(wh));

@@ -38,6 +38,26 @@ double number(const json& v, const char* form) {
   return v.get<double>();
 }
 
+// `actual` is `other` plus `plus` within `tol`: lists (positions, rotations) and records element
+// by element; what is not a number must be equal.
+bool near_plus(const json& actual, const json& other, double plus, double tol) {
+  if (actual.is_number() && other.is_number())
+    return std::abs(actual.get<double>() - (other.get<double>() + plus)) <= tol + 1e-12;
+  if (actual.is_array() && other.is_array()) {
+    if (actual.size() != other.size()) return false;
+    for (size_t i = 0; i < actual.size(); ++i)
+      if (!near_plus(actual[i], other[i], plus, tol)) return false;
+    return true;
+  }
+  if (actual.is_object() && other.is_object()) {
+    if (actual.size() != other.size()) return false;
+    for (auto it = other.begin(); it != other.end(); ++it)
+      if (!actual.contains(it.key()) || !near_plus(actual[it.key()], it.value(), plus, tol)) return false;
+    return true;
+  }
+  return actual == other;
+}
+
 }  // namespace
 
 bool matches(const json& actual, const json& form, const PathReader& read) {
@@ -52,8 +72,7 @@ bool matches(const json& actual, const json& form, const PathReader& read) {
     if (form.contains("plus") || form.contains("tol")) {
       double plus = form.contains("plus") ? number(form["plus"], "plus") : 0.0;
       double tol = form.contains("tol") ? number(form["tol"], "tol") : kTolerance;
-      if (!actual.is_number() || !other.is_number()) return false;
-      return std::abs(actual.get<double>() - (other.get<double>() + plus)) <= tol + 1e-12;
+      return near_plus(actual, other, plus, tol);
     }
     return plain_equal(actual, other);
   }

@@ -169,7 +169,9 @@ Cursor step(const Cursor& c, const Segment& s, const Segment* next, bool& consum
       if (!comp) throw ValueError("." + (s.is_index ? std::string("[]") : s.name) + " of a component that is gone");
       if (s.is_index) throw PathError("a component cannot be indexed");
       if (const FieldDesc* f = comp->class_info().field(s.name)) return f->read(comp);
-      return object_property(comp->object(), s.name);
+      // Not a field: a property of the component's object, with everything an object path
+      // offers (`.child[i]` included).
+      return step(Cursor::of_object(&comp->object()), s, next, consumed_next);
     }
     case Cursor::Kind::list: {
       if (!s.is_index) throw PathError("a list has no field '" + s.name + "'");

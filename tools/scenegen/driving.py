@@ -228,7 +228,9 @@ class Hooks:
         breaks = panel(canvas, "BreakCountdown", oid="break_countdown", active=False, rect=(440, 300, 400, 120))
         breaks.comp("OnEnableAds_interstitial", TextHere="break_countdown_text", Loading="break_ad")
         label(breaks, "Text", [440, 320, 400, 80], "Ad is loading...", size=32, oid="break_countdown_text")
-        scene.add("BreakAd", oid="break_ad", active=False).comp("Interstitial")
+        # The countdown only switches the break's placement on, and a placement shows its ad on
+        # activation: the placement goes down again after its ad so the next break raises it anew.
+        scene.add("BreakAd", oid="break_ad", active=False).comp("Interstitial").comp("Auto_False", Timer=3.0)
         scene.add("AdsStrategy", oid="ads_strategy").comp("AdsStrategy", Loading="break_countdown")
 
     def hud(self, scene):

@@ -214,8 +214,10 @@ def manu(buses=None, paints_per_bus=9, with_ads_manager=True, material="GarageBu
                 button("OffroadMode", "offroad_mode", bind("menu", "MainMenu", "Select_Mood", 2),
                        bind("menu", "MainMenu", "OnPressbutt", 3)),
                 # Free mode has no level panel: the scene goes straight on to the weather panel.
+                # Both panels carry the one rectangle banner: hide the panel that goes first, or
+                # its hide takes the banner down under the panel that comes.
                 button("FreeMode", "free_mode", bind("menu", "MainMenu", "Select_Mood", 3),
-                       bind("weather_panel", "Panel_Switch", "Show"), bind("moods", "Panel_Switch", "Hide")),
+                       bind("moods", "Panel_Switch", "Hide"), bind("weather_panel", "Panel_Switch", "Show")),
                 # Back to the main menu by reopening the menu scene, which shows whichever canvas fits.
                 button("ModeBack", "moods_back", bind("menu", "Scene_Link", "Open", "Manu")),
             ], components=[{"type": "Panel_Switch"}]),
@@ -231,8 +233,8 @@ def manu(buses=None, paints_per_bus=9, with_ads_manager=True, material="GarageBu
                 button("RainWeather", "rain_weather", bind("menu", "MainMenu", "Select_Weather", 3)),
                 button("WeatherNext", "weather_next", bind("garage", "Panel_Switch", "Show"),
                        bind("weather_panel", "Panel_Switch", "Hide")),
-                button("WeatherBack", "weather_panel_back", bind("moods", "Panel_Switch", "Show"),
-                       bind("weather_panel", "Panel_Switch", "Hide")),
+                button("WeatherBack", "weather_panel_back", bind("weather_panel", "Panel_Switch", "Hide"),
+                       bind("moods", "Panel_Switch", "Show")),
             ]),
             garage(buses, paints_per_bus, material),
             obj("GarageLoading", "garage_loading", False),

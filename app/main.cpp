@@ -10,6 +10,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scenario/runner.h"
 #include "platform/store/progress_store.h"
+#include "render/scenario/scenario_window.h"
 #include "render/window/run_windowed.h"
 
 namespace {
@@ -51,7 +52,9 @@ int main(int argc, char** argv) {
   std::string scenario, store, data_dir, scenes, autoplay;
   double seconds = 0;
   auto* headless_flag = cli.add_flag("--headless", headless, "Run without a window");
-  cli.add_option("--scenario", scenario, "Play a scenario file and check it (with --headless)");
+  std::string shots;
+  cli.add_option("--scenario", scenario, "Play a scenario file and check it (in the window, or with --headless)");
+  cli.add_option("--shots", shots, "With a scenario in the window: the folder for its screenshots")->excludes(headless_flag);
   cli.add_option("--store", store, "Progress store file to use");
   cli.add_flag("--trace", trace, "Print each scenario step and scene load");
   cli.add_option("--data-dir", data_dir, "Folder for the progress store and settings");
@@ -83,6 +86,12 @@ int main(int argc, char** argv) {
     if (!store.empty()) o.store = store;
     o.scenes_dir = scenes_dir;
     o.trace = trace;
+    if (!headless) {
+      bl::render::ScenarioWindowOptions w;
+      w.size = size_text.empty() ? std::nullopt : parse_size(size_text);
+      w.shots_dir = shots;
+      o.window = bl::render::scenario_window(w);
+    }
     return bl::scenario::run(o);
   }
   std::filesystem::path store_file = store.empty() ? bl::data_directory(data_dir) / "progress.db" : std::filesystem::path(store);

@@ -9,6 +9,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/scene_object.h"
 #include "render/gfx/shader_sources.h"
 #include "render/scene/frustum.h"
 #include "render/scene/sky_look.h"
@@ -130,6 +131,7 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
   mirror_drawn_ = false;
   FrameScene scene = gather_scene(runtime);
   stats_.characters = scene.characters;
+  last_view_ = {view, w, h};
   update_static_batches(scene);
   stats_.static_batches = int(batches_.size());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -138,6 +140,7 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
     // No camera: nothing of the world to show, only the UI on a dark backdrop.
     glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    last_items_.clear();
     return;
   }
   const LightItem* sun = find_sun(scene);
@@ -158,6 +161,28 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
   glViewport(0, 0, w, h);
   draw_view(scene, *view, w, h, *main_stream_, false);
   ++stats_.views;
+  last_items_ = std::move(scene.items);
+}
+
+bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3& hi) {
+  bool any = false;
+  for (const DrawItem& it : last_items_) {
+    const Component* source = component_registry().get(it.source);
+    if (!source) continue;
+    bool below = false;
+    for (const SceneObject* o = &source->object(); o && !below; o = o->parent()) below = o == &object;
+    if (!below) continue;
+    glm::vec3 mlo, mhi;
+    meshes_.get(it.mesh)->bounds(mlo, mhi);
+    for (int corner = 0; corner < 8; ++corner) {
+      glm::vec3 local(corner & 1 ? mhi.x : mlo.x, corner & 2 ? mhi.y : mlo.y, corner & 4 ? mhi.z : mlo.z);
+      glm::vec3 p(it.model * glm::vec4(local, 1.0f));
+      lo = any ? glm::min(lo, p) : p;
+      hi = any ? glm::max(hi, p) : p;
+      any = true;
+    }
+  }
+  return any;
 }
 
 void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const View& view) {

@@ -19,6 +19,7 @@
 
 namespace bl {
 class Runtime;
+class SceneObject;
 }
 
 namespace bl::render {
@@ -43,6 +44,13 @@ struct RenderStats {
   int characters = 0;
 };
 
+// The main view as the last frame drew it.
+struct DrawnView {
+  std::optional<View> view;  // none: no camera was active, the picture was cleared
+  int width = 0, height = 0;
+  float aspect() const { return height > 0 ? float(width) / float(height) : 1.0f; }
+};
+
 class Renderer {
  public:
   Renderer(RenderSettings settings, const std::filesystem::path& assets_dir);
@@ -57,6 +65,10 @@ class Renderer {
   void render(Runtime& runtime, const std::optional<View>& view, int w, int h);
 
   const RenderStats& stats() const { return stats_; }
+  const DrawnView& last_view() const { return last_view_; }
+  // The world-space bounds of what the last frame drew of `object` and everything below it;
+  // false when it drew nothing of it.
+  bool drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3& hi);
   // The mirror's image from the last frame, if the mirror was drawn.
   std::optional<GLuint> mirror_texture() const;
   TextureCache& textures() { return textures_; }
@@ -99,6 +111,8 @@ class Renderer {
   GLuint sky_vao_ = 0, rain_vao_ = 0, rain_vbo_ = 0;
   int rain_vertices_ = 0;
   RenderStats stats_;
+  DrawnView last_view_;
+  std::vector<DrawItem> last_items_;  // what the last frame gathered, for drawn_bounds()
 };
 
 }  // namespace bl::render

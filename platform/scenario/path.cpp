@@ -10,6 +10,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "platform/scenario/extensions.h"
+#include "platform/scenario/window.h"
 
 namespace bl::scenario {
 namespace {
@@ -210,6 +211,9 @@ Cursor PathEvaluator::resolve(const std::string& path) const {
     if (!v) return Cursor::of(nullptr);
     if (auto* i = std::get_if<int>(&*v)) return Cursor::of(*i);
     return Cursor::of(double(std::get<float>(*v)));
+  } else if (is_window_root(root)) {
+    if (!window) throw PathError("'" + path + "' needs the window: run the scenario without --headless");
+    return window->path(root, p.rest, *this);
   } else if (const RootResolver* r = find_root(root)) {
     return (*r)(p.rest);
   } else if (root.rfind("object:", 0) == 0 || root.rfind("tag:", 0) == 0) {

@@ -19,10 +19,14 @@ struct ValueError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+class WindowDriver;
+
 class PathEvaluator {
  public:
   // Values remembered by `keep` steps, reachable as `$NAME`.
   std::map<std::string, Cursor> kept;
+  // The window, for `view.*` and `ui.*`; null headless.
+  WindowDriver* window = nullptr;
 
   // Evaluates to a cursor (an object, a component, a list, a record or a plain value).
   Cursor resolve(const std::string& path) const;

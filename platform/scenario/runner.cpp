@@ -13,6 +13,7 @@
 #include "platform/scenario/expect.h"
 #include "platform/scenario/extensions.h"
 #include "platform/scenario/path.h"
+#include "platform/scenario/window.h"
 
 namespace bl::scenario {
 namespace {
@@ -49,7 +50,7 @@ std::string step_kind(const json& step, size_t number) {
       if (!step.contains("call")) throw Unrunnable("step " + std::to_string(number) + ": \"args\" belongs beside \"call\"");
       continue;
     }
-    if (!core_steps().count(k) && !extension_steps().count(k))
+    if (!core_steps().count(k) && !extension_steps().count(k) && !is_window_step(k))
       throw Unrunnable("step " + std::to_string(number) + ": unknown step '" + k + "'");
     if (!kind.empty())
       throw Unrunnable("step " + std::to_string(number) + ": one step per object ('" + kind + "' and '" + k + "')");
@@ -58,9 +59,50 @@ std::string step_kind(const json& step, size_t number) {
   return kind;  // empty: a comment
 }
 
+// The paths a step reads: the keys of `expect`, the entries of `print`, the values of `keep`,
+// and the other paths that expectation forms name (`same`).
+void collect_paths(const json& form, std::vector<std::string>& out) {
+  if (!form.is_object()) return;
+  for (auto it = form.begin(); it != form.end(); ++it) {
+    if (it.key() == "same" && it.value().is_string()) out.push_back(it.value().get<std::string>());
+    else collect_paths(it.value(), out);
+  }
+}
+std::vector<std::string> paths_read(const std::string& kind, const json& a) {
+  std::vector<std::string> out;
+  if (kind == "expect" && a.is_object()) {
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      out.push_back(it.key());
+      collect_paths(it.value(), out);
+    }
+  } else if (kind == "print" && a.is_array()) {
+    for (const json& p : a)
+      if (p.is_string()) out.push_back(p.get<std::string>());
+  } else if (kind == "keep" && a.is_object()) {
+    for (auto it = a.begin(); it != a.end(); ++it)
+      if (it.value().is_string()) out.push_back(it.value().get<std::string>());
+  }
+  return out;
+}
+
+std::string path_root(const std::string& path) { return path.substr(0, path.find_first_of(".[")); }
+
+// Without a window, a step or path that reads or acts on the window cannot run.
+void refuse_window_only(const Step& s) {
+  auto needs = [&](const std::string& what) {
+    return Unrunnable("step " + std::to_string(s.number) + ": " + what +
+                      " needs the window: run the scenario without --headless");
+  };
+  if (is_window_step(s.kind)) throw needs("'" + s.kind + "'");
+  for (const std::string& p : paths_read(s.kind, s.body[s.kind]))
+    if (is_window_root(path_root(p))) throw needs("the path '" + p + "'");
+}
+
 class Runner {
  public:
-  Runner(const Options& o, Runtime& r) : options_(o), rt_(r) {}
+  Runner(const Options& o, Runtime& r, WindowDriver* window) : options_(o), rt_(r), window_(window) {
+    paths_.window = window;
+  }
 
   int run(const std::vector<Step>& steps) {
     for (const Step& parsed : steps) {
@@ -72,7 +114,12 @@ class Runner {
       try {
         run_step(kind, step[kind], step);
       } catch (const Failure& f) {
-        std::cout << "step " << number_ << ": " << f.what() << "\n" << passed_ << " passed, 1 failed" << std::endl;
+        std::cout << "step " << number_ << ": " << f.what() << std::endl;
+        if (window_) {
+          std::string shot = window_->keep_failed_frame(options_.file.stem().string() + ".failed");
+          if (!shot.empty()) std::cout << "the failing frame: " << shot << std::endl;
+        }
+        std::cout << passed_ << " passed, 1 failed" << std::endl;
         return 1;
       } catch (const PathError& e) {
         throw Unrunnable("step " + std::to_string(number_) + " (" + kind + "): " + e.what());
@@ -92,7 +139,31 @@ class Runner {
   [[noreturn]] void bad(const std::string& what) { throw std::invalid_argument(what); }
 
   void run_frames(size_t n) {
-    for (size_t i = 0; i < n; ++i) rt_.frame(frame_);
+    for (size_t i = 0; i < n; ++i) {
+      if (window_) window_->frame(frame_);
+      else rt_.frame(frame_);
+    }
+  }
+
+  // Headless the scripted input goes straight into the platform's Input; in the window it is laid
+  // over what the devices report, frame by frame.
+  void script_pointer(PointerState s) {
+    if (window_) window_->scripted().pointer = s;
+    else rt_.input().set_pointer(s);
+  }
+  void script_axis(const std::string& name, float v) {
+    if (window_) window_->scripted().axes[name] = v;
+    else rt_.input().set_axis(name, v);
+  }
+  void script_ui_selected(bool v) {
+    if (window_) window_->scripted().ui_selected = v;
+    else rt_.input().set_ui_selected(v);
+  }
+  Input::Drive& script_drive() {
+    if (!window_) return rt_.input().drive;
+    std::optional<Input::Drive>& d = window_->scripted().drive;
+    if (!d) d = Input::Drive{};
+    return *d;
   }
 
   void run_step(const std::string& kind, const json& a, const json& step) {
@@ -156,16 +227,20 @@ class Runner {
       static const std::map<std::string, PointerState> states = {
           {"down", PointerState::down}, {"held", PointerState::held}, {"up", PointerState::up}, {"none", PointerState::none}};
       if (!a.is_string() || !states.count(a.get<std::string>())) bad("expects down, held, up or none");
-      rt_.input().set_pointer(states.at(a.get<std::string>()));
+      script_pointer(states.at(a.get<std::string>()));
     } else if (kind == "axes") {
-      for (auto it = a.begin(); it != a.end(); ++it) rt_.input().set_axis(it.key(), it.value().get<float>());
+      for (auto it = a.begin(); it != a.end(); ++it) script_axis(it.key(), it.value().get<float>());
     } else if (kind == "uiSelected") {
       if (!a.is_boolean()) bad("expects true or false");
-      rt_.input().set_ui_selected(a.get<bool>());
+      script_ui_selected(a.get<bool>());
     } else if (kind == "drive") {
-      Input::Drive& d = rt_.input().drive;
-      if (a.is_null()) { d = {}; return; }
+      if (a.is_null()) {
+        if (window_) window_->scripted().drive.reset();
+        else rt_.input().drive = {};
+        return;
+      }
       if (!a.is_object()) bad("expects an object or null");
+      Input::Drive& d = script_drive();
       for (auto it = a.begin(); it != a.end(); ++it) {
         if (it.key() == "throttle") d.throttle = std::clamp(it.value().get<float>(), 0.0f, 1.0f);
         else if (it.key() == "brake") d.brake = std::clamp(it.value().get<float>(), 0.0f, 1.0f);
@@ -190,6 +265,13 @@ class Runner {
         Cursor c = paths_.resolve(it.value().get<std::string>());
         if (c.kind == Cursor::Kind::list || c.kind == Cursor::Kind::record) c = Cursor::of(PathEvaluator::to_json(c));
         paths_.kept[it.key()] = c;
+      }
+    } else if (is_window_step(kind)) {
+      if (!window_) bad("'" + kind + "' needs the window: run the scenario without --headless");
+      try {
+        window_->step(kind, a, paths_);
+      } catch (const ValueError& e) {
+        throw Failure(e.what());
       }
     } else if (const StepHandler* h = find_step(kind)) {
       try {
@@ -235,18 +317,19 @@ class Runner {
 
   const Options& options_;
   Runtime& rt_;
+  WindowDriver* window_;  // null: headless
   PathEvaluator paths_;
   double frame_ = 1.0 / 60.0;
   size_t number_ = 0;
   size_t passed_ = 0;
 };
 
-std::vector<Step> read_scenario(const std::filesystem::path& file) {
+std::vector<Step> read_scenario(const std::filesystem::path& file, bool headless) {
   std::ifstream in(file);
   if (!in) throw Unrunnable(file.string() + ": cannot read the scenario");
   std::stringstream ss;
   ss << in.rdbuf();
-  ParsedSteps parsed = parse_steps(ss.str(), file.string());
+  ParsedSteps parsed = parse_steps(ss.str(), file.string(), headless);
   if (!parsed.error.empty()) throw Unrunnable(parsed.error);
   return std::move(parsed.steps);
 }
@@ -259,7 +342,7 @@ std::filesystem::path fresh_store_file() {
 
 }  // namespace
 
-ParsedSteps parse_steps(const std::string& text, const std::string& label) {
+ParsedSteps parse_steps(const std::string& text, const std::string& label, bool headless) {
   ParsedSteps result;
   json doc;
   try {
@@ -276,6 +359,7 @@ ParsedSteps parse_steps(const std::string& text, const std::string& label) {
     for (size_t i = 0; i < doc.size(); ++i) {
       std::string kind = step_kind(doc[i], i + 1);
       result.steps.push_back({i + 1, std::move(kind), std::move(doc[i])});
+      if (headless) refuse_window_only(result.steps.back());
     }
   } catch (const Unrunnable& e) {
     result.steps.clear();
@@ -290,14 +374,21 @@ int run(const Options& options) {
   std::filesystem::path temp_store;
   int code = 2;
   try {
-    std::vector<Step> steps = read_scenario(options.file);  // unknown steps fail before anything runs
+    // Unknown steps, and without a window the window's own, fail before anything runs.
+    std::vector<Step> steps = read_scenario(options.file, !options.window);
     std::filesystem::path store_file = options.store ? *options.store : (temp_store = fresh_store_file());
     RuntimeOptions ro;
     ro.scenes_dir = options.scenes_dir;
     ro.store = open_progress_store(store_file);
     Runtime runtime(std::move(ro));
     if (options.trace) runtime.on_scene_loaded = [](const std::string& s) { std::cout << "loaded scene " << s << std::endl; };
-    Runner runner(options, runtime);
+    std::unique_ptr<WindowDriver> window;
+    if (options.window) {
+      std::string error;
+      window = options.window(runtime, error);
+      if (!window) throw Unrunnable(error.empty() ? "the window did not open" : error);
+    }
+    Runner runner(options, runtime, window.get());
     code = runner.run(steps);
   } catch (const Unrunnable& e) {
     std::cout << e.what() << "\n0 passed, 0 failed (the scenario cannot run)" << std::endl;

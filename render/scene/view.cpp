@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "platform/character/character_movement.h"
+#include "platform/character/follow_camera.h"
 #include "platform/graphics/graphics.h"
+#include "platform/navigation/nav_agent.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/reflect.h"
 #include "platform/runtime/runtime.h"
@@ -55,6 +58,12 @@ SceneObject* followed_bus(Runtime& runtime, const VehicleCamera& camera) {
     if (!bus && o.active_in_hierarchy() && o.get_component<VehicleController>()) bus = &o;
   });
   return bus;
+}
+
+SceneObject* followed_body(SceneObject* target) {
+  for (SceneObject* o = target; o; o = o->parent())
+    if (o->get_component<physics::Body>() || o->get_component<NavAgent>() || o->get_component<CharacterMovement>()) return o;
+  return target;
 }
 
 View vehicle_camera_pose(const SceneObject& target, int mode) {
@@ -123,6 +132,8 @@ std::optional<View> ViewSelector::select(Runtime& runtime, float dt) {
         if (own) apply_camera_settings(v, *own);
         v.cockpit = vc->mode == VehicleCamera::cockpit;
         if (v.cockpit) v.near_plane = std::min(v.near_plane, 0.05f);
+        v.camera = vc->object().id();
+        if (SceneObject* followed = followed_body(target)) v.follows = followed->id();
         smoothed_.reset();
         return v;
       }
@@ -144,6 +155,8 @@ std::optional<View> ViewSelector::select(Runtime& runtime, float dt) {
       }
       last_mode_ = vc->mode;
       last_target_ = target->id();
+      smoothed_->camera = vc->object().id();
+      smoothed_->follows = followed_body(target)->id();
       return smoothed_;
     }
   }
@@ -153,6 +166,9 @@ std::optional<View> ViewSelector::select(Runtime& runtime, float dt) {
   v.eye = best_object->position();
   v.rotation = best_object->rotation();
   apply_camera_settings(v, *best);
+  v.camera = best_object->id();
+  if (const FollowCamera* rig = best_object->get_component<FollowCamera>())
+    if (SceneObject* followed = followed_body(rig->target.get())) v.follows = followed->id();
   return v;
 }
 

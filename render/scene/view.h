@@ -25,6 +25,8 @@ struct View {
   glm::vec4 clear{0.5f, 0.7f, 0.9f, 1.0f};
   bool cockpit = false;            // the vehicle camera's cockpit mode (it has a rear-view mirror)
   SlotId follow_target;            // the bus, when this is the vehicle camera
+  SlotId camera;                   // the object whose camera this view is
+  SlotId follows;                  // what its rig follows (a vehicle or a character), or none
 
   glm::vec3 forward() const { return rotation * glm::vec3(0, 0, 1); }
   glm::mat4 view_matrix() const;
@@ -36,6 +38,11 @@ struct View {
 // The bus the vehicle camera follows: its target, or else the bus in play (the first active
 // vehicle controller in scene order), or null.
 SceneObject* followed_bus(Runtime& runtime, const VehicleCamera& camera);
+
+// The vehicle or character that `target` belongs to: the object itself or the nearest ancestor
+// that carries a physics body, a navigation agent or a character's movement (a rig aims at a
+// pivot inside it).
+SceneObject* followed_body(SceneObject* target);
 
 // The follow pose of the vehicle camera around `target` in `mode` (chase, cockpit, high rear).
 View vehicle_camera_pose(const SceneObject& target, int mode);

@@ -79,6 +79,7 @@ std::string UiPainter::init(SDL_Window* window, void* gl_context, const std::fil
 void UiPainter::process_event(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }
 
 void UiPainter::begin_frame() {
+  record_.clear();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
@@ -97,9 +98,9 @@ int UiPainter::end_frame() {
   return commands;
 }
 
-void draw_text_in(ImDrawList* list, ImFont* font, float size, const Rect& r, const std::string& text,
+Rect draw_text_in(ImDrawList* list, ImFont* font, float size, const Rect& r, const std::string& text,
                   unsigned int color, const std::string& align) {
-  if (text.empty() || size <= 0.0f) return;
+  if (text.empty() || size <= 0.0f) return {};
   const char* begin = text.c_str();
   const char* end = begin + text.size();
   // Break into lines at words; shrink until the lines fit the height.
@@ -124,21 +125,43 @@ void draw_text_in(ImDrawList* list, ImFont* font, float size, const Rect& r, con
   }
   float y = r.y + (r.h - float(lines.size()) * s) * 0.5f;
   ImVec4 clip(r.x - s, r.y - s, r.x + r.w + s, r.y + r.h + s);
+  Rect drawn{r.x + r.w * 0.5f, y, 0.0f, float(lines.size()) * s};
+  float right = drawn.x;
   for (auto [a, b] : lines) {
     float w = font->CalcTextSizeA(s, FLT_MAX, 0.0f, a, b).x;
     float x = align == "left" ? r.x : align == "right" ? r.x + r.w - w : r.x + (r.w - w) * 0.5f;
     list->AddText(font, s, ImVec2(std::floor(x), std::floor(y)), color, a, b, 0.0f, &clip);
+    if (w > 0.0f) {
+      right = std::max(right, x + w);
+      drawn.x = std::min(drawn.x, x);
+    }
     y += s;
   }
+  drawn.w = right - drawn.x;
+  return drawn;
+}
+
+void UiPainter::text(ImDrawList* list, float size, const Rect& r, const std::string& t, unsigned int color,
+                     const std::string& align) {
+  Rect drawn = draw_text_in(list, font_, size, r, t, color, align);
+  // Invisible ink (a transparent button's caption) is not something the player reads.
+  if (!t.empty() && ((color >> IM_COL32_A_SHIFT) & 0xFF) > 0) record_.texts.push_back({t, drawn});
+}
+
+void UiPainter::element(std::string name, const Rect& r, bool interactive, SlotId object, int ui_item,
+                        int overlay_button) {
+  record_.elements.push_back({std::move(name), object, r, interactive, ui_item, overlay_button});
 }
 
 void UiPainter::draw_scene_ui(const std::vector<UiItem>& items, TextureCache& textures, Handle<UiElement> pressed,
                               float scale) {
   ImDrawList* dl = draw_list();
-  for (const UiItem& item : items) {
+  for (size_t index = 0; index < items.size(); ++index) {
+    const UiItem& item = items[index];
     UiElement* e = item.element.get();
     if (!e) continue;
     const Rect& r = item.screen;
+    element(e->object().name(), r, item.kind == UiKind::button || item.kind == UiKind::slider, item.object, int(index));
     ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
     switch (item.kind) {
       case UiKind::image: {
@@ -159,7 +182,7 @@ void UiPainter::draw_scene_ui(const std::vector<UiItem>& items, TextureCache& te
       }
       case UiKind::label: {
         auto* l = static_cast<Label*>(e);
-        draw_text_in(dl, font_, l->size * scale, r, l->text, to_color(l->color), l->align);
+        text(dl, l->size * scale, r, l->text, to_color(l->color), l->align);
         break;
       }
       case UiKind::button: {
@@ -173,7 +196,7 @@ void UiPainter::draw_scene_ui(const std::vector<UiItem>& items, TextureCache& te
         glm::vec4 text = luminance(c) > 0.55f ? glm::vec4(0.08f, 0.08f, 0.1f, 1) : glm::vec4(1.0f);
         float size = std::min(r.h * 0.45f, 30.0f * scale);
         Rect inner{r.x + 6 * scale, r.y, r.w - 12 * scale, r.h};
-        draw_text_in(dl, font_, size, inner, btn->text, to_color(text, c.a > 0.05f ? 1.0f : 0.0f), "center");
+        this->text(dl, size, inner, btn->text, to_color(text, c.a > 0.05f ? 1.0f : 0.0f), "center");
         break;
       }
       case UiKind::slider: {
@@ -195,6 +218,7 @@ void UiPainter::draw_loading_bars(const std::vector<LoadingBar>& bars) {
   ImDrawList* dl = draw_list();
   for (const LoadingBar& b : bars) {
     const Rect& r = b.track;
+    element("LoadingBar", r, false);
     float round = r.h * 0.5f;
     dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), IM_COL32(255, 255, 255, 60), round);
     if (b.fill > 0.0f)
@@ -210,6 +234,7 @@ void UiPainter::draw_mirror(GLuint texture, float window_w, float window_h) {
   float f = 6.0f * map.scale();
   dl->AddRectFilled(ImVec2(r.x - f, r.y - f), ImVec2(r.x + r.w + f, r.y + r.h + f), IM_COL32(20, 20, 22, 255), 3 * f);
   dl->AddImage(texture_id(texture), ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), ImVec2(1, 1), ImVec2(0, 0));
+  element("RearMirror", r, false);
 }
 
 void UiPainter::draw_hud(const vehicle::BusHud& hud, float window_w, float window_h) {
@@ -218,14 +243,15 @@ void UiPainter::draw_hud(const vehicle::BusHud& hud, float window_w, float windo
   const float s = map.scale();
   Rect box = map.place({1070, 110, 190, 110}, {1070, 110, 190, 110});
   ImDrawList* dl = draw_list();
+  element("HUD.Speed", box, false);
   dl->AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.x + box.w, box.y + box.h), IM_COL32(10, 12, 16, 150), 10 * s);
   char speed[32];
   std::snprintf(speed, sizeof speed, "%d", int(std::lround(std::abs(hud.speed_kmh))));
-  draw_text_in(dl, font_, 46 * s, {box.x + 8 * s, box.y + 4 * s, box.w * 0.58f, 56 * s}, speed, IM_COL32_WHITE, "right");
-  draw_text_in(dl, font_, 18 * s, {box.x + box.w * 0.64f, box.y + 20 * s, box.w * 0.34f, 24 * s}, "km/h",
+  text(dl, 46 * s, {box.x + 8 * s, box.y + 4 * s, box.w * 0.58f, 56 * s}, speed, IM_COL32_WHITE, "right");
+  text(dl, 18 * s, {box.x + box.w * 0.64f, box.y + 20 * s, box.w * 0.34f, 24 * s}, "km/h",
                IM_COL32(200, 205, 215, 255), "left");
   std::string gear = hud.gear == "R" || hud.gear == "N" ? hud.gear : "Gear " + hud.gear;
-  draw_text_in(dl, font_, 26 * s, {box.x + box.w * 0.22f, box.y + 62 * s, box.w * 0.56f, 40 * s}, gear,
+  text(dl, 26 * s, {box.x + box.w * 0.22f, box.y + 62 * s, box.w * 0.56f, 40 * s}, gear,
                hud.reversing ? IM_COL32(255, 120, 90, 255) : IM_COL32(255, 210, 90, 255), "center");
   // Indicator arrows either side of the gear, lit as the lamps blink.
   auto arrow = [&](float cx, float dir, bool lit) {
@@ -237,17 +263,18 @@ void UiPainter::draw_hud(const vehicle::BusHud& hud, float window_w, float windo
   arrow(box.x + box.w - 24 * s, -1.0f, hud.right_lit);
   if (hud.on_foot && !hud.player_control) {
     Rect hint = map.place({340, 24, 600, 56}, {340, 24, 600, 56});
+    element("HUD.Hint", hint, false);
     dl->AddRectFilled(ImVec2(hint.x, hint.y), ImVec2(hint.x + hint.w, hint.y + hint.h), IM_COL32(10, 12, 16, 150), 10 * s);
-    draw_text_in(dl, font_, 26 * s, {hint.x, hint.y, hint.w, hint.h}, "Walk to the bus's front door", IM_COL32_WHITE,
-                 "center");
+    text(dl, 26 * s, {hint.x, hint.y, hint.w, hint.h}, "Walk to the bus's front door", IM_COL32_WHITE, "center");
   }
   if (!hud.goal.empty()) {
     Rect g = map.place({1070, 228, 190, 44}, {1070, 228, 190, 44});
+    element("HUD.Goal", g, false);
     dl->AddRectFilled(ImVec2(g.x, g.y), ImVec2(g.x + g.w, g.y + g.h), IM_COL32(10, 12, 16, 150), 10 * s);
     char text[48];
     std::snprintf(text, sizeof text, "%s  %d m", hud.goal.c_str(), int(std::lround(hud.goal_m)));
     ImU32 ink = hud.goal == "Finish" ? IM_COL32(255, 210, 90, 255) : IM_COL32(120, 190, 255, 255);
-    draw_text_in(dl, font_, 24 * s, {g.x, g.y, g.w, g.h}, text, ink, "center");
+    this->text(dl, 24 * s, {g.x, g.y, g.w, g.h}, text, ink, "center");
   }
 }
 
@@ -266,6 +293,7 @@ void UiPainter::draw_touch_controls(const vehicle::BusHud& hud, const vehicle::C
     if (t.empty() || !mapper.shows(a, scheme, has_accelerometer)) continue;
     ImVec2 p0(t.rect.x * window_w, t.rect.y * window_h), p1((t.rect.x + t.rect.z) * window_w, (t.rect.y + t.rect.w) * window_h);
     bool down = out.touch_pressed[i];
+    element(std::string("Touch.") + vehicle::action_name(a), {p0.x, p0.y, p1.x - p0.x, p1.y - p0.y}, true);
     dl->AddRectFilled(p0, p1, down ? IM_COL32(255, 255, 255, 110) : IM_COL32(255, 255, 255, 50), 14 * s);
     dl->AddRect(p0, p1, IM_COL32(255, 255, 255, 140), 14 * s, 0, 2 * s);
     ImVec2 c((p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f);
@@ -278,13 +306,14 @@ void UiPainter::draw_touch_controls(const vehicle::BusHud& hud, const vehicle::C
       const char* label = a == vehicle::Action::throttle ? (walking ? "WALK" : "GAS")
                           : a == vehicle::Action::brake  ? (walking ? "BACK" : "BRAKE")
                                                          : vehicle::action_name(a);
-      draw_text_in(dl, font_, std::min(26 * s, (p1.x - p0.x) * 0.3f), {p0.x, p0.y, p1.x - p0.x, p1.y - p0.y}, label, ink, "center");
+      text(dl, std::min(26 * s, (p1.x - p0.x) * 0.3f), {p0.x, p0.y, p1.x - p0.x, p1.y - p0.y}, label, ink, "center");
     }
   }
   if (scheme == ControlScheme::wheel) {
     const auto& st = mapper.settings();
     ImVec2 c(st.wheel_center.x * window_w, st.wheel_center.y * window_h);
     float r = st.wheel_radius * window_h;
+    element("Touch.wheel", {c.x - r, c.y - r, 2 * r, 2 * r}, true);
     dl->AddCircle(c, r, IM_COL32(255, 255, 255, 200), 48, 10 * s);
     dl->AddCircleFilled(c, r * 0.18f, IM_COL32(255, 255, 255, 160), 24);
     for (float spoke : {90.0f, 210.0f, 330.0f}) {
@@ -296,16 +325,21 @@ void UiPainter::draw_touch_controls(const vehicle::BusHud& hud, const vehicle::C
 
 void UiPainter::draw_overlays(const OverlayLayout& layout, float scale) {
   ImDrawList* dl = ImGui::GetForegroundDrawList();
+  static const char* kPanelNames[] = {"Overlay.BannerAd", "Overlay.FullScreenAd", "Overlay.Shade", "Overlay.ConsentForm"};
+  int banners = 0;
   for (const OverlayPanel& p : layout.panels) {
     const Rect& r = p.rect;
     ImVec2 a(r.x, r.y), b(r.x + r.w, r.y + r.h);
+    // A banner is one button as a whole; banners come first among the buttons, in this order.
+    if (p.look == OverlayPanel::Look::banner) element(kPanelNames[0], r, true, {}, -1, banners++);
+    else element(kPanelNames[int(p.look)], r, false);
     switch (p.look) {
       case OverlayPanel::Look::banner: {
         dl->AddRectFilled(a, b, IM_COL32(250, 250, 245, 255));
         dl->AddRect(a, b, IM_COL32(40, 110, 200, 255), 0, 0, 2.0f * scale);
         std::string text = p.lines.size() > 1 ? p.lines[0] + " - " + p.lines[1] : p.lines[0];
-        draw_text_in(dl, font_, std::min(r.h * 0.45f, 22.0f * scale), {r.x + 8 * scale, r.y, r.w - 16 * scale, r.h}, text,
-                     IM_COL32(30, 40, 60, 255), "center");
+        this->text(dl, std::min(r.h * 0.45f, 22.0f * scale), {r.x + 8 * scale, r.y, r.w - 16 * scale, r.h}, text,
+                   IM_COL32(30, 40, 60, 255), "center");
         break;
       }
       case OverlayPanel::Look::full_screen_ad: {
@@ -315,8 +349,8 @@ void UiPainter::draw_overlays(const OverlayLayout& layout, float scale) {
         const float sizes[] = {72, 36, 22, 40};
         for (size_t i = 0; i < p.lines.size(); ++i) {
           float s = sizes[std::min(i, size_t(3))] * scale;
-          draw_text_in(dl, font_, s, {r.x, y, r.w, s * 1.3f}, p.lines[i],
-                       i == 3 ? IM_COL32(255, 215, 90, 255) : IM_COL32_WHITE, "center");
+          text(dl, s, {r.x, y, r.w, s * 1.3f}, p.lines[i], i == 3 ? IM_COL32(255, 215, 90, 255) : IM_COL32_WHITE,
+               "center");
           y += s * 1.6f;
         }
         break;
@@ -327,22 +361,24 @@ void UiPainter::draw_overlays(const OverlayLayout& layout, float scale) {
       case OverlayPanel::Look::form: {
         dl->AddRectFilled(a, b, IM_COL32(248, 248, 250, 255), 16 * scale);
         if (!p.lines.empty())
-          draw_text_in(dl, font_, 38 * scale, {r.x + 30 * scale, r.y + 24 * scale, r.w - 60 * scale, 56 * scale}, p.lines[0],
-                       IM_COL32(20, 24, 32, 255), "left");
+          text(dl, 38 * scale, {r.x + 30 * scale, r.y + 24 * scale, r.w - 60 * scale, 56 * scale}, p.lines[0],
+               IM_COL32(20, 24, 32, 255), "left");
         if (p.lines.size() > 1)
-          draw_text_in(dl, font_, 24 * scale, {r.x + 30 * scale, r.y + 96 * scale, r.w - 60 * scale, 110 * scale}, p.lines[1],
-                       IM_COL32(50, 55, 65, 255), "left");
+          text(dl, 24 * scale, {r.x + 30 * scale, r.y + 96 * scale, r.w - 60 * scale, 110 * scale}, p.lines[1],
+               IM_COL32(50, 55, 65, 255), "left");
         break;
       }
     }
   }
-  for (const OverlayButton& btn : layout.buttons) {
-    if (btn.label.empty()) continue;  // a banner: the whole bar is the button
+  for (size_t i = 0; i < layout.buttons.size(); ++i) {
+    const OverlayButton& btn = layout.buttons[i];
+    if (btn.label.empty()) continue;  // a banner: the whole bar is the button, drawn above
+    element("Overlay." + btn.label, btn.rect, true, {}, -1, int(i));
     const Rect& r = btn.rect;
     ImU32 fill = btn.primary ? IM_COL32(40, 110, 220, 255) : IM_COL32(225, 228, 235, 255);
     ImU32 text = btn.primary ? IM_COL32_WHITE : IM_COL32(25, 30, 40, 255);
     dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), fill, 12 * scale);
-    draw_text_in(dl, font_, std::min(r.h * 0.45f, 28 * scale), r, btn.label, text, "center");
+    this->text(dl, std::min(r.h * 0.45f, 28 * scale), r, btn.label, text, "center");
   }
 }
 
@@ -358,6 +394,8 @@ void UiPainter::draw_debug_overlay(const RenderStats& st, float frame_ms, const 
   ImGui::Text("triangles %d  instances %d", st.triangles, st.instances);
   ImGui::Text("static batches %d  lights %d", st.static_batches, st.lights);
   ImGui::Text("characters %d  UI elements %d", st.characters, ui_items);
+  ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+  element("DebugOverlay", {at.x, at.y, size.x, size.y}, false);
   ImGui::End();
 }
 

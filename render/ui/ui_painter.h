@@ -10,6 +10,7 @@
 #include "render/ui/loading_bars.h"
 #include "render/ui/sdk_overlays.h"
 #include "render/ui/ui_layout.h"
+#include "render/ui/ui_record.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -55,15 +56,25 @@ class UiPainter {
 
   ImDrawList* draw_list() const;
   ImFont* font() const { return font_; }
+  // Everything drawn since begin_frame(), in drawing order.
+  const UiRecord& record() const { return record_; }
 
  private:
+  // Draws a text as draw_text_in() does and records it.
+  void text(ImDrawList* list, float size, const Rect& r, const std::string& text, unsigned int color,
+            const std::string& align);
+  void element(std::string name, const Rect& r, bool interactive, SlotId object = {}, int ui_item = -1,
+               int overlay_button = -1);
+
   bool ready_ = false;
   ImFont* font_ = nullptr;
+  UiRecord record_;
 };
 
 // Draws text inside a rectangle: wrapped at words, aligned left, centre or right, centred
-// vertically, and shrunk (to half size at most) when it would not fit.
-void draw_text_in(ImDrawList* list, ImFont* font, float size, const Rect& r, const std::string& text,
+// vertically, and shrunk (to half size at most) when it would not fit. Returns where its lines
+// went (empty for no text).
+Rect draw_text_in(ImDrawList* list, ImFont* font, float size, const Rect& r, const std::string& text,
                   unsigned int color, const std::string& align);
 
 }  // namespace bl::render

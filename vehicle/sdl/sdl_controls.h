@@ -1,7 +1,9 @@
 #pragma once
-// The windowed game's bridge from SDL to the control mapping: it watches SDL's events (touches,
-// the mouse, game controllers coming and going, the accelerometer) and hands the mapping one
-// RawControls a frame. Header-only and included by the windowed app alone, so the game library
+// The windowed game's bridge from SDL to the control mapping: it watches SDL's events (keys,
+// touches, the mouse, game controllers coming and going, the accelerometer) and hands the mapping
+// one RawControls a frame. Keys and the mouse are followed by their events rather than read from
+// SDL's device state, so every key and click reaches the game through the one event path, a
+// scenario's among them. Header-only and included by the windowed app alone, so the game library
 // and the headless tests never need SDL. The app initialises SDL with
 // SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR (besides video and audio) before making one.
 //
@@ -15,6 +17,8 @@
 
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "vehicle/control_input.h"
 
@@ -56,8 +60,23 @@ class SdlControls {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // Touches arrive as fingers already; SDL's mouse copies of them must not count twice.
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
           mouse_down_ = e.type == SDL_MOUSEBUTTONDOWN;
+          mouse_at_ = glm::vec2(float(e.button.x), float(e.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) mouse_at_ = glm::vec2(float(e.motion.x), float(e.motion.y));
+        break;
+      case SDL_KEYDOWN:
+        keys_.insert(SDL_GetKeyName(e.key.keysym.sym));
+        break;
+      case SDL_KEYUP:
+        keys_.erase(SDL_GetKeyName(e.key.keysym.sym));
+        break;
+      case SDL_WINDOWEVENT:
+        // Keys let go of while another window has the focus never come up here.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_.clear();
         break;
       case SDL_SENSORUPDATE:
         if (accel_ && e.sensor.which == SDL_SensorGetInstanceID(accel_))
@@ -71,19 +90,13 @@ class SdlControls {
   // The devices' state now.
   RawControls snapshot(SDL_Window* window) const {
     RawControls r;
-    int keys = 0;
-    const Uint8* state = SDL_GetKeyboardState(&keys);
-    for (int sc = 0; sc < keys; ++sc)
-      if (state[sc]) r.keys.insert(SDL_GetKeyName(SDL_GetKeyFromScancode(SDL_Scancode(sc))));
+    r.keys = keys_;
     int w = 1, h = 1;
     if (window) SDL_GetWindowSize(window, &w, &h);
     r.aspect = h > 0 ? float(w) / float(h) : 1.0f;
     for (const auto& [id, at] : fingers_) r.touches.push_back({int64_t(id), at});
-    if (mouse_down_) {
-      int x = 0, y = 0;
-      SDL_GetMouseState(&x, &y);
-      r.touches.push_back({kMouseTouch, {float(x) / float(std::max(w, 1)), float(y) / float(std::max(h, 1))}});
-    }
+    if (mouse_down_)
+      r.touches.push_back({kMouseTouch, {mouse_at_.x / float(std::max(w, 1)), mouse_at_.y / float(std::max(h, 1))}});
     r.accelerometer = accel_value_;
     if (pad_) {
       r.gamepad.connected = true;
@@ -123,6 +136,8 @@ class SdlControls {
   SDL_Sensor* accel_ = nullptr;
   std::map<SDL_FingerID, glm::vec2> fingers_;
   bool mouse_down_ = false;
+  glm::vec2 mouse_at_{0.0f};      // window coordinates
+  std::set<std::string> keys_;    // held, by SDL's key names
   std::optional<glm::vec3> accel_value_;
 };
 

@@ -1,0 +1,67 @@
+#include "render/scenario/frame_facts.h"
+
+#include <algorithm>
+
+#include "platform/ui/ui.h"
+
+namespace bl::render {
+namespace {
+
+glm::vec2 centre(const Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+
+bool intersect(const Rect& a, const Rect& b) {
+  constexpr float kSlack = 0.5f;  // rectangles that only touch do not overlap
+  float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return w > kSlack && h > kSlack;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> overlapping_controls(const UiRecord& record) {
+  std::vector<std::pair<std::string, std::string>> out;
+  const auto& el = record.elements;
+  for (size_t i = 0; i < el.size(); ++i) {
+    if (!el[i].interactive) continue;
+    for (size_t j = i + 1; j < el.size(); ++j)
+      if (el[j].interactive && intersect(el[i].rect, el[j].rect)) out.emplace_back(el[i].name, el[j].name);
+  }
+  return out;
+}
+
+std::vector<std::string> texts_outside(const UiRecord& record, glm::vec2 window) {
+  constexpr float kSlack = 0.5f;
+  std::vector<std::string> out;
+  for (const DrawnText& t : record.texts) {
+    const Rect& r = t.rect;
+    if (r.x < -kSlack || r.y < -kSlack || r.x + r.w > window.x + kSlack || r.y + r.h > window.y + kSlack)
+      out.push_back(t.text);
+  }
+  return out;
+}
+
+bool is_covered(const DrawnElement& e, const std::vector<UiItem>& items, const OverlayLayout& overlays) {
+  const glm::vec2 c = centre(e.rect);
+  if (e.overlay_button >= 0) return overlays.hit(c) != e.overlay_button;
+  if (overlays.covers(c)) return true;
+  const int hit = hit_test(items, c);
+  if (e.ui_item < 0) return hit >= 0;  // a touch control gets only the touches no UI takes
+  if (hit < 0 || hit == e.ui_item) return false;
+  const UiItem& own = items[size_t(e.ui_item)];
+  // A tap on a control's own child (its caption, its icon) still operates the control.
+  if (own.control && items[size_t(hit)].control == own.control) return false;
+  return hit > e.ui_item;
+}
+
+float one_colour_share(const std::vector<uint8_t>& rgba) {
+  const size_t pixels = rgba.size() / 4;
+  if (pixels == 0) return 0.0f;
+  std::vector<uint32_t> bins(4096, 0);
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &rgba[i * 4];
+    ++bins[(size_t(p[0] >> 4) << 8) | (size_t(p[1] >> 4) << 4) | size_t(p[2] >> 4)];
+  }
+  return float(*std::max_element(bins.begin(), bins.end())) / float(pixels);
+}
+
+}  // namespace bl::render

@@ -37,6 +37,9 @@ class VehicleController : public Component {
  public:
   static void describe(auto& c) {
     c.field("maxSteer", &VehicleController::max_steer_rate)
+        // Whether the player may drive it from the start; a vehicle that something else hands
+        // over later (a cut-scene's) starts with false.
+        .field("canControl", &VehicleController::control_)
         .property("engine", [](const VehicleController& v) { return v.engine_running(); }).on_object()
         .property("control", [](const VehicleController& v) { return v.player_control(); }).on_object()
         .property("steering", [](const VehicleController& v) { return double(v.steering_input()); }).on_object()

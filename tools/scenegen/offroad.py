@@ -146,7 +146,7 @@ def farmer_cutscene(root, lane):
     tractor = root.child("FarmTractor", oid="farm_tractor", pos=(farm[0], 0.9, farm[2]), layer=3)
     tractor.comp("Body", mass=3000, kinematic=True, size=[2, 2, 3.5], center=[0, 0.2, 0])
     tractor.comp("BoxTrigger", size=[2.2, 2.2, 3.7])
-    tractor.comp("VehicleController")
+    tractor.comp("VehicleController", canControl=False)  # the cut-scene's hand-over gives it
     tractor.child("Body", pos=(0, 0.3, 0)).mesh("box", size=(1.8, 1.4, 3.2), color=(0.1, 0.55, 0.2, 1))
     tractor.child("Door", oid="farm_tractor_door", pos=(-1.4, -0.8, 0))
     seated = tractor.child("SeatedFarmer", oid="farm_seated", active=False, pos=(0, 0.4, -0.5))

@@ -36,6 +36,19 @@ bool status_from_name(const std::string& name, ConsentStatus& out) {
   return false;
 }
 
+const char* choice_name(ConsentChoice c) { return c == ConsentChoice::agreed ? "agreed" : "declined"; }
+
+bool personalised_ads_allowed(const ConsentService* service) {
+  if (!service) return true;
+  switch (service->status()) {
+    case ConsentStatus::not_required: return true;
+    case ConsentStatus::obtained: return service->choice() == ConsentChoice::agreed;
+    case ConsentStatus::unknown:
+    case ConsentStatus::required: return false;
+  }
+  return false;
+}
+
 ConsentService* consent_service() { return provider() ? provider()() : nullptr; }
 
 void set_consent_service_provider(std::function<ConsentService*()> p) { provider() = std::move(p); }

@@ -16,6 +16,11 @@ enum class ConsentStatus { unknown, not_required, required, obtained };
 const char* status_name(ConsentStatus s);
 bool status_from_name(const std::string& name, ConsentStatus& out);
 
+// The player's answer on a completed form. Either answer is a decision: the status becomes
+// obtained, and the form is not put up again.
+enum class ConsentChoice { agreed, declined };
+const char* choice_name(ConsentChoice c);  // "agreed", "declined"
+
 // Where the SDK should pretend the player is, for testing; the game sets none.
 enum class DebugGeography { disabled, eea, not_eea };
 
@@ -50,7 +55,15 @@ class ConsentService {
   virtual ConsentStatus status() const = 0;
   // Puts the form on screen; `dismissed` runs when the player closes it.
   virtual void show(ConsentForm form, ErrorCallback dismissed) = 0;
+  // The decision the player made on a form, kept across launches; none until one is made.
+  virtual std::optional<ConsentChoice> choice() const = 0;
 };
+
+// Whether ads may be chosen from data about the player (what the ads SDK reads from the consent
+// service, as a real one reads the consent record): where consent is not required, or where the
+// player agreed. Anything else (declined, not decided yet, status unknown) asks for
+// non-personalised ads. With no consent service nothing restricts them.
+bool personalised_ads_allowed(const ConsentService* service);
 
 // The consent service of the running game, or null where the platform has none.
 ConsentService* consent_service();

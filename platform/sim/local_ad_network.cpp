@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/consent_service.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/settings.h"
 
@@ -163,6 +164,7 @@ void LocalAdNetwork::load_banner(uint64_t view, const AdRequest&) {
   auto it = views_.find(view);
   if (it == views_.end()) return;
   AdFormat format = it->second.banner.format;
+  it->second.banner.personalised = consent::personalised_ads_allowed(consent::consent_service());
   requested_.push_back(format);
   request_units_.emplace_back(format, it->second.banner.unit_id);
   std::optional<AdError> error = load_error(format, it->second.banner.unit_id);
@@ -224,7 +226,7 @@ void LocalAdNetwork::load(AdFormat format, const std::string& unit_id, const AdR
   orientations_[format] = orientation;
   std::optional<AdError> error = load_error(format, unit_id);
   uint64_t id = error ? 0 : next_id_++;
-  if (id) ads_[id] = Ad{format, unit_id, AdState::loading, {}, {}};
+  if (id) ads_[id] = Ad{format, unit_id, consent::personalised_ads_allowed(consent::consent_service()), AdState::loading, {}, {}};
   queue(latency(format), [this, id, error, done = std::move(done)] {
     if (error) {
       if (done) done(0, &*error);
@@ -272,6 +274,7 @@ void LocalAdNetwork::show(uint64_t ad, std::function<void(const AdReward&)> on_r
   s.rewarded = is_rewarded(a.format);
   s.countdown_remaining = s.rewarded ? config_.rewarded_seconds : 0.0;
   s.close_offered = !s.rewarded;
+  s.personalised = a.personalised;
   on_screen_ = s;
   shown_.push_back(a.format);
   queue(0.0, [this, ad] {

@@ -8,6 +8,8 @@
 // counts a rewarded ad's countdown down with `watch()` and calls `close()` on a click; headless,
 // the scenario step `ad` closes them. A rewarded ad reports its reward only when it has been
 // watched to the end (its countdown ran out, or `earn()`).
+// Each load reads the player's consent decision from the consent service, as an ads SDK reads the
+// consent record on a phone: without consent it serves a non-personalised ad.
 // One per runtime: `LocalAdNetwork::current()`.
 #include <cstdint>
 #include <map>
@@ -40,6 +42,7 @@ class LocalAdNetwork : public AdsSdk {
     double countdown_remaining = 0;    // seconds left to watch before the reward (rewarded only)
     bool reward_earned = false;
     bool close_offered = true;         // the close button is up (rewarded: after the countdown)
+    bool personalised = false;         // chosen from data about the player (the consent allowed it)
   };
 
   // What a banner view looks like, for drawing.
@@ -51,6 +54,7 @@ class LocalAdNetwork : public AdsSdk {
     AdPosition position = AdPosition::bottom;
     bool visible = true;
     bool loaded = false;   // an ad has filled the view (an empty view draws nothing)
+    bool personalised = false;  // the view's last load asked for a personalised ad
   };
 
   LocalAdNetwork();
@@ -111,6 +115,7 @@ class LocalAdNetwork : public AdsSdk {
   struct Ad {
     AdFormat format;
     std::string unit_id;
+    bool personalised = false;
     AdState state = AdState::loading;
     FullScreenEvents events;
     std::function<void(const AdReward&)> on_reward;

@@ -1,13 +1,13 @@
 #include "platform/sim/local_consent_service.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/settings.h"
+#include "platform/store/progress_store.h"
 
 namespace bl::consent {
 namespace {
@@ -27,9 +27,7 @@ LocalConsentService::LocalConsentService() {
       log::warn("consent settings: '{}' is not a consent status", s["defaultStatus"].get<std::string>());
   }
   if (s.contains("formAvailable") && s["formAvailable"].is_boolean()) form_available_ = s["formAvailable"].get<bool>();
-  std::filesystem::path store = rt().store().path();
-  if (!store.empty()) file_ = store.parent_path() / "consent.json";
-  load_saved();
+  load_decision();
   rt().add_frame_hook(FramePhase::end, [this] { deliver_due(); });
 }
 
@@ -100,40 +98,32 @@ bool LocalConsentService::close_form() {
   return true;
 }
 
-bool LocalConsentService::complete_form() {
+bool LocalConsentService::decide(ConsentChoice c) {
   if (!on_screen_) return false;
-  set_status(ConsentStatus::obtained);
+  choice_ = c;
+  status_ = ConsentStatus::obtained;
+  rt().store().set_int(kDecisionKey, c == ConsentChoice::agreed ? 1 : 2);
   return close_form();
 }
 
+bool LocalConsentService::complete_form() { return decide(ConsentChoice::agreed); }
+
+bool LocalConsentService::decline_form() { return decide(ConsentChoice::declined); }
+
 bool LocalConsentService::dismiss_form() { return close_form(); }
 
-void LocalConsentService::set_status(ConsentStatus s) {
-  status_ = s;
-  save();
-}
-
-void LocalConsentService::save() const {
-  if (file_.empty()) return;
-  std::ofstream out(file_, std::ios::trunc);
-  if (!out) {
-    log::warn("cannot write the consent status to {}", file_.string());
+void LocalConsentService::load_decision() {
+  ProgressStore& store = rt().store();
+  if (!store.has_key(kDecisionKey)) return;
+  int stored = store.get_int(kDecisionKey, 0);
+  if (stored == 1) choice_ = ConsentChoice::agreed;
+  else if (stored == 2) choice_ = ConsentChoice::declined;
+  else {
+    // Not a decision this service wrote: ask the player again rather than guess an answer.
+    log::warn("progress store: '{}' holds {}, not a consent decision; the player will be asked again", kDecisionKey, stored);
     return;
   }
-  out << nlohmann::json{{"status", status_name(status_)}}.dump() << "\n";
-}
-
-void LocalConsentService::load_saved() {
-  if (file_.empty() || !std::filesystem::exists(file_)) return;
-  std::ifstream in(file_);
-  try {
-    nlohmann::json j = nlohmann::json::parse(in);
-    ConsentStatus s;
-    if (j.contains("status") && j["status"].is_string() && status_from_name(j["status"].get<std::string>(), s)) status_ = s;
-    else log::warn("{}: no consent status in the file; using the default", file_.string());
-  } catch (const nlohmann::json::exception& e) {
-    log::warn("{}: unreadable consent file ({}); using the default", file_.string(), e.what());
-  }
+  status_ = ConsentStatus::obtained;
 }
 
 }  // namespace bl::consent

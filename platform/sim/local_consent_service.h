@@ -4,12 +4,12 @@
 // the "consent" settings (status "required", a form available) and may be changed by the
 // scenario step `consent`, which can also make one call fail ("update", "load" or "show").
 //
-// The status is the player's answer, kept in its own small file beside the progress store
-// (consent.json in the data directory; a scenario's temporary folder in scenario runs) and only
-// in memory when the progress store is. The windowed game draws the form as a modal panel while
-// `form_on_screen()` and calls `complete_form()` / `dismiss_form()` on its buttons.
+// The player's decision ("agreed" or "declined", either one making the status obtained) is kept
+// in the progress store under `kDecisionKey`, as a consent service keeps its record: a later
+// launch on the same store starts with it and asks no more. The windowed game draws the form as
+// a modal panel while `form_on_screen()` and calls `complete_form()` ("Agree"), `decline_form()`
+// ("Do not agree") or `dismiss_form()` (close, no decision) on its buttons.
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +21,8 @@ namespace bl::consent {
 class LocalConsentService : public ConsentService {
  public:
   enum class FailingCall { none, update, load, show };
+  // The progress store key of the decision: absent until one is made, then 1 agreed, 2 declined.
+  static constexpr const char* kDecisionKey = "consent_decision";
 
   LocalConsentService();
   // The service of the current runtime (created on first use).
@@ -32,21 +34,23 @@ class LocalConsentService : public ConsentService {
   void load_form(std::function<void(ConsentForm, std::optional<ConsentError>)> done) override;
   ConsentStatus status() const override { return status_; }
   void show(ConsentForm form, ErrorCallback dismissed) override;
+  std::optional<ConsentChoice> choice() const override { return choice_; }
 
   // ---- Read-only state for the window and for scenarios
   bool form_on_screen() const { return on_screen_.has_value(); }
   int forms_shown() const { return forms_shown_; }
   // The parameters of the last update (what the game asked with).
   const std::optional<ConsentRequestParameters>& last_request() const { return last_request_; }
-  const std::filesystem::path& file() const { return file_; }
 
-  // ---- Actions of the player: both close the form; completing it records consent.
+  // ---- Actions of the player. Each closes the form; agreeing and declining record the decision
+  // (status obtained, kept in the store), dismissing leaves the status as it was.
   // False when no form is on screen.
   bool complete_form();
+  bool decline_form();
   bool dismiss_form();
 
-  // ---- Behaviour
-  void set_status(ConsentStatus s);
+  // ---- Behaviour (settings, scenarios): what the service answers from now on, this run only.
+  void set_status(ConsentStatus s) { status_ = s; }
   void set_form_available(bool available) { form_available_ = available; }
   void set_failing_call(FailingCall c) { failing_ = c; }
   // Delivers the answers whose frame has come (the frame-end hook calls this).
@@ -64,8 +68,8 @@ class LocalConsentService : public ConsentService {
 
   void answer_next_frame(std::function<void()> deliver);
   bool close_form();
-  void save() const;
-  void load_saved();
+  bool decide(ConsentChoice c);
+  void load_decision();
 
   ConsentStatus status_ = ConsentStatus::required;
   bool form_available_ = true;
@@ -74,7 +78,7 @@ class LocalConsentService : public ConsentService {
   std::vector<uint64_t> loaded_forms_;
   std::optional<OnScreen> on_screen_;
   std::optional<ConsentRequestParameters> last_request_;
-  std::filesystem::path file_;
+  std::optional<ConsentChoice> choice_;
   uint64_t next_form_ = 1;
   int forms_shown_ = 0;
 };

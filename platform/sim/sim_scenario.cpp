@@ -78,9 +78,10 @@ void consent_step(const json& a, const scenario::PathEvaluator&) {
 }
 
 void consent_form_step(const json& a, const scenario::PathEvaluator&) {
-  if (!a.is_string() || (a != "complete" && a != "dismiss")) throw std::invalid_argument("expects \"complete\" or \"dismiss\"");
+  if (!a.is_string() || (a != "complete" && a != "decline" && a != "dismiss"))
+    throw std::invalid_argument("expects \"complete\", \"decline\" or \"dismiss\"");
   LocalConsentService& svc = LocalConsentService::current();
-  bool closed = a == "complete" ? svc.complete_form() : svc.dismiss_form();
+  bool closed = a == "complete" ? svc.complete_form() : a == "decline" ? svc.decline_form() : svc.dismiss_form();
   if (!closed) throw scenario::ValueError("no consent form is on screen");
 }
 
@@ -128,7 +129,11 @@ Cursor consent_path(const std::string& rest) {
   const LocalConsentService& svc = LocalConsentService::current();
   if (rest == "status") return Cursor::of(consent::status_name(svc.status()));
   if (rest == "formShown") return Cursor::of(svc.forms_shown());
-  throw scenario::PathError("consent has no field '" + rest + "' (status, formShown)");
+  if (rest == "choice") {
+    auto c = svc.choice();
+    return Cursor::of(c ? json(consent::choice_name(*c)) : json(nullptr));
+  }
+  throw scenario::PathError("consent has no field '" + rest + "' (status, formShown, choice)");
 }
 
 [[maybe_unused]] const bool registered = [] {

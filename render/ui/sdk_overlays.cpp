@@ -77,9 +77,13 @@ OverlayLayout layout_sdk_overlays(float window_w, float window_h) {
     out.panels.push_back({OverlayPanel::Look::dim, full, {}});
     out.panels.push_back({OverlayPanel::Look::form, place({290, 150, 700, 420}),
                           {"Your privacy", "This game shows test ads from a local ad network. May it use data about "
-                                           "how you play to choose the ads you see? You can change your mind later."}});
-    button({330, 470, 290, 72}, "Not now", [] { consent::LocalConsentService::current().dismiss_form(); }, false);
+                                           "how you play to choose the ads you see? If you do not agree, you still "
+                                           "see ads, just not ones chosen for you."}});
+    // Either answer is a decision the service keeps; the two look alike so neither is the easy way out.
+    button({330, 470, 290, 72}, "Do not agree", [] { consent::LocalConsentService::current().decline_form(); }, true);
     button({660, 470, 290, 72}, "Agree", [] { consent::LocalConsentService::current().complete_form(); }, true);
+    // Closing decides nothing: while consent is still required the form comes back.
+    button({856, 166, 118, 56}, "Close", [] { consent::LocalConsentService::current().dismiss_form(); }, false);
   }
   return out;
 }

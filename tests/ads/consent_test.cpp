@@ -1,8 +1,9 @@
 // The consent flow's errors at error level, the flow without a consent service, and the local
-// service's status file.
-#include <fstream>
+// service's record of the player's decision.
+#include <filesystem>
 
 #include "ads/gdpr_consent_handler.h"
+#include "core/progress_keys.h"
 #include "platform/log/log.h"
 #include "platform/runtime/scene_object.h"
 #include "platform/store/progress_store.h"
@@ -71,8 +72,8 @@ TEST_F(ConsentTest, WithoutAConsentServiceTheFlowDoesNothing) {
   });
 }
 
-// The status lives in consent.json beside the progress store, apart from progress.
-class ConsentFileTest : public ::testing::Test {
+// The decision is the consent service's record, kept in the progress store across launches.
+class ConsentRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() / ("buslane-consent-" + std::to_string(::getpid()));
@@ -85,41 +86,82 @@ class ConsentFileTest : public ::testing::Test {
     o.store = open_progress_store(dir_ / "progress.db");
     return std::make_unique<Runtime>(std::move(o));
   }
-  std::filesystem::path dir_;
-};
-
-TEST_F(ConsentFileTest, ACompletedFormIsRememberedAcrossRuns) {
-  {
-    auto rt1 = runtime_on_disk();
+  // Puts a form on screen, as the consent flow does.
+  static void show_a_form(Runtime& rt) {
     auto& svc = consent::LocalConsentService::current();
-    EXPECT_EQ(svc.file(), dir_ / "consent.json");
     svc.set_status(ConsentStatus::required);
     consent::ConsentForm form;
     svc.load_form([&](consent::ConsentForm f, std::optional<consent::ConsentError>) { form = f; });
-    rt1->frame(0.02);
-    rt1->frame(0.02);
+    rt.frame(0.02);
+    rt.frame(0.02);
     ASSERT_TRUE(form);
     svc.show(form, {});
-    ASSERT_TRUE(svc.complete_form());
+    ASSERT_TRUE(svc.form_on_screen());
   }
-  auto rt2 = runtime_on_disk();
-  EXPECT_EQ(consent::LocalConsentService::current().status(), ConsentStatus::obtained);
-  EXPECT_FALSE(rt2->store().has_key("consent"));
+  std::filesystem::path dir_;
+};
+
+TEST_F(ConsentRecordTest, EitherAnswerIsRememberedByTheNextLaunch) {
+  using Answer = bool (consent::LocalConsentService::*)();
+  struct Case {
+    const char* what;
+    Answer answer;
+    consent::ConsentChoice choice;
+  };
+  for (Case c : {Case{"agree", &consent::LocalConsentService::complete_form, consent::ConsentChoice::agreed},
+                 Case{"decline", &consent::LocalConsentService::decline_form, consent::ConsentChoice::declined}}) {
+    TearDown();
+    SetUp();
+    {
+      auto rt1 = runtime_on_disk();
+      show_a_form(*rt1);
+      auto& svc = consent::LocalConsentService::current();
+      ASSERT_TRUE((svc.*c.answer)()) << c.what;
+      EXPECT_FALSE(svc.form_on_screen()) << c.what;
+      EXPECT_EQ(svc.status(), ConsentStatus::obtained) << c.what;
+      EXPECT_EQ(svc.choice(), c.choice) << c.what;
+    }
+    auto rt2 = runtime_on_disk();
+    auto& svc = consent::LocalConsentService::current();
+    EXPECT_EQ(svc.status(), ConsentStatus::obtained) << c.what;
+    EXPECT_EQ(svc.choice(), c.choice) << c.what;
+    EXPECT_TRUE(rt2->store().has_key(consent::LocalConsentService::kDecisionKey)) << c.what;
+  }
 }
 
-TEST_F(ConsentFileTest, AnUnreadableFileFallsBackToTheDefaultWithAWarning) {
-  std::ofstream(dir_ / "consent.json") << "{not json";
-  log::clear();
-  auto rt = runtime_on_disk();
+TEST_F(ConsentRecordTest, ClosingTheFormDecidesNothing) {
+  {
+    auto rt1 = runtime_on_disk();
+    show_a_form(*rt1);
+    ASSERT_TRUE(consent::LocalConsentService::current().dismiss_form());
+    EXPECT_FALSE(consent::LocalConsentService::current().choice());
+    EXPECT_EQ(consent::LocalConsentService::current().status(), ConsentStatus::required);
+  }
+  auto rt2 = runtime_on_disk();
+  EXPECT_FALSE(rt2->store().has_key(consent::LocalConsentService::kDecisionKey));
   EXPECT_EQ(consent::LocalConsentService::current().status(), ConsentStatus::required);
+  EXPECT_FALSE(consent::LocalConsentService::current().choice());
+}
+
+TEST_F(ConsentRecordTest, AStoredValueThatIsNoDecisionAsksAgainWithAWarning) {
+  {
+    auto rt1 = runtime_on_disk();
+    rt1->store().set_int(consent::LocalConsentService::kDecisionKey, 7);
+  }
+  log::clear();
+  auto rt2 = runtime_on_disk();
+  EXPECT_EQ(consent::LocalConsentService::current().status(), ConsentStatus::required);
+  EXPECT_FALSE(consent::LocalConsentService::current().choice());
   bool warned = false;
-  for (const auto& l : log::lines()) warned |= l.level == log::Level::warning && l.text.find("consent.json") != std::string::npos;
+  for (const auto& l : log::lines())
+    warned |= l.level == log::Level::warning && l.text.find(consent::LocalConsentService::kDecisionKey) != std::string::npos;
   EXPECT_TRUE(warned);
 }
 
-TEST(ConsentMemory, AnInMemoryStoreKeepsTheStatusInMemoryOnly) {
-  Runtime rt;
-  EXPECT_TRUE(consent::LocalConsentService::current().file().empty());
+// The record shares the store with the game's progress: one key in common would let a menu
+// overwrite the player's decision.
+TEST(ConsentRecordKey, IsNoneOfTheGamesKeys) {
+  for (std::string_view key : keys::all_keys) EXPECT_NE(key, consent::LocalConsentService::kDecisionKey);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The local ad network on its own: latency and fill, readable errors, show failures, rewards
-// only for an ad watched to the end, and every callback between frames.
+// only for an ad watched to the end, every callback between frames, and ads personalised only
+// with the player's consent.
 #include "platform/runtime/runtime.h"
 #include "tests/ads/ads_test_support.h"
 
@@ -140,6 +141,50 @@ TEST_F(LocalAdNetworkTest, ABannerViewReportsItsStateAndClicksOnlyWhenVisible) {
   EXPECT_EQ(net().banner_state(AdFormat::banner), "shown");
   net().destroy_banner(view);
   EXPECT_EQ(net().banner_state(AdFormat::banner), "none");
+}
+
+// The network reads the consent decision at each load, as an ads SDK reads the consent record:
+// personalised ads only where consent is not required or the player agreed.
+TEST_F(LocalAdNetworkTest, AdsArePersonalisedOnlyWithConsent) {
+  using consent::ConsentStatus;
+  enum class Answer { none, agree, decline };
+  struct Case {
+    const char* what;
+    ConsentStatus status;
+    Answer answer;
+    bool personalised;
+  };
+  const Case cases[] = {{"not_required", ConsentStatus::not_required, Answer::none, true},
+                        {"required_undecided", ConsentStatus::required, Answer::none, false},
+                        {"unknown", ConsentStatus::unknown, Answer::none, false},
+                        {"obtained_without_a_decision", ConsentStatus::obtained, Answer::none, false},
+                        {"agreed", ConsentStatus::required, Answer::agree, true},
+                        {"declined", ConsentStatus::required, Answer::decline, false}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    consent_svc().set_status(c.status);
+    if (c.answer != Answer::none) {
+      consent::ConsentForm form;
+      consent_svc().load_form([&](consent::ConsentForm f, std::optional<consent::ConsentError>) { form = f; });
+      frames(2);
+      ASSERT_TRUE(form) << c.what;
+      consent_svc().show(form, {});
+      ASSERT_TRUE(c.answer == Answer::agree ? consent_svc().complete_form() : consent_svc().decline_form()) << c.what;
+    }
+    net().config().latency[AdFormat::nonVideoInterstitial] = 0.0;
+    net().config().latency[AdFormat::banner] = 0.0;
+    load(AdFormat::nonVideoInterstitial);
+    uint64_t view = net().create_banner("u/b", ads::AdSize::banner(), ads::AdPosition::bottom);
+    net().load_banner(view, {});
+    frames(1);
+    ASSERT_NE(loaded_, 0u) << c.what;
+    net().show(loaded_, {});
+    ASSERT_TRUE(net().showing()) << c.what;
+    EXPECT_EQ(net().showing()->personalised, c.personalised) << c.what;
+    ASSERT_EQ(net().banners().size(), 1u) << c.what;
+    EXPECT_EQ(net().banners()[0].personalised, c.personalised) << c.what;
+  }
 }
 
 }  // namespace

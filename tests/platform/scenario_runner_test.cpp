@@ -76,7 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
              {"Broken.json", "object 'Bus' (id 'bus')", "field 'target'", "no object with id 'nowhere'"}},
         Case{"unknown_method", R"([{"load": "Probe_A"}, {"call": "LifecycleProbe.Fly"}])", 2, {"has no method 'Fly'"}},
         Case{"wrong_arguments", R"([{"load": "Probe_A"}, {"call": "LifecycleProbe.Count", "args": ["x"]}])", 2,
-             {"takes (int)"}}),
+             {"takes (int)"}},
+        // Headless, the window's steps and paths refuse to run before anything has run.
+        Case{"window_step_headless", R"([{"load": "Probe_A"}, {"tap": [10, 10]}])", 2,
+             {"step 2", "'tap' needs the window", "0 passed, 0 failed"}},
+        Case{"window_path_headless", R"([{"load": "Probe_A"}, {"expect": {"scene": {"not": {"same": "ui.drawn"}}}}])", 2,
+             {"step 2", "'ui.drawn' needs the window"}},
+        Case{"window_print_headless", R"([{"print": ["view.camera"]}])", 2, {"step 1", "'view.camera' needs the window"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ScenarioStore, ValuesWrittenInOneRunAreReadInTheNext) {
@@ -90,6 +96,31 @@ TEST(ScenarioStore, ValuesWrittenInOneRunAreReadInTheNext) {
   EXPECT_EQ(read.code, 0) << read.output;
   RunResult fresh = run_scenario(R"([{"expect": {"prefs.mony": null}}])");
   EXPECT_EQ(fresh.code, 0) << fresh.output;  // without --store every run starts from a fresh install
+}
+
+// A consent service keeps the player's decision: a run on the same store starts with it and puts
+// no form up; a run on a fresh store asks again.
+TEST(ScenarioStore, AConsentDecisionCarriesOverToTheNextRun) {
+  struct Case {
+    const char* answer;
+    const char* choice;
+  };
+  for (Case c : {Case{"decline", "declined"}, Case{"complete", "agreed"}}) {
+    auto store = temp_dir() / (std::string("consent-") + c.answer + ".db");
+    for (const char* suffix : {"", "-wal", "-shm", ".bak"}) std::filesystem::remove(store.string() + suffix);
+    std::string decide = std::string(R"([{"consent": {"status": "required", "form": true}}, {"load": "Consent_Fixture"},
+        {"frames": 2}, {"expect": {"consent.formShown": 1, "consent.choice": null}},
+        {"consentForm": ")") + c.answer + R"("}, {"frames": 2},
+        {"expect": {"consent.status": "obtained", "consent.choice": ")" + c.choice + R"(", "consent.formShown": 1}}])";
+    RunResult first = run_scenario(decide, "--store " + store.string());
+    ASSERT_EQ(first.code, 0) << c.answer << "\n" << first.output;
+    std::string again = std::string(R"([{"expect": {"consent.status": "obtained", "consent.choice": ")") + c.choice +
+                        R"("}}, {"load": "Consent_Fixture"}, {"frames": 4}, {"expect": {"consent.formShown": 0}}])";
+    RunResult second = run_scenario(again, "--store " + store.string());
+    EXPECT_EQ(second.code, 0) << c.answer << "\n" << second.output;
+    RunResult fresh = run_scenario(R"([{"expect": {"consent.status": "required", "consent.choice": null}}])");
+    EXPECT_EQ(fresh.code, 0) << c.answer << "\n" << fresh.output;
+  }
 }
 
 }  // namespace

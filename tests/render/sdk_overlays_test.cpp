@@ -1,6 +1,12 @@
 // Ads and the consent form on screen: what the local services show is laid out over the game,
-// and taps on it run the services' actions (close, earn by watching, agree, not now).
+// and taps on it run the services' actions (close, earn by watching, agree, do not agree, close
+// the consent form).
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/sim/local_ad_network.h"
 #include "platform/sim/local_consent_service.h"
@@ -87,27 +93,43 @@ TEST_F(SdkOverlays, BannersSitAtTheirPositionAndSizeOnceLoaded) {
   EXPECT_TRUE(layout_sdk_overlays(1280, 720).panels.empty());
 }
 
-TEST_F(SdkOverlays, TheConsentFormIsAModalPanelWithItsTwoAnswers) {
-  consent::LocalConsentService& c = consent::LocalConsentService::current();
-  c.set_form_available(true);
-  c.set_status(consent::ConsentStatus::required);
-  std::optional<consent::ConsentForm> form;
-  c.load_form([&](consent::ConsentForm f, std::optional<consent::ConsentError> e) { if (!e) form = f; });
-  frames(2);
-  ASSERT_TRUE(form);
-  bool dismissed = false;
-  c.show(*form, [&](std::optional<consent::ConsentError>) { dismissed = true; });
-  frames(1);
-  ASSERT_TRUE(c.form_on_screen());
-  OverlayLayout l = layout_sdk_overlays(1920, 1080);
-  EXPECT_TRUE(l.modal);
-  ASSERT_EQ(l.buttons.size(), 2u);
-  EXPECT_EQ(l.buttons[1].label, "Agree");
-  tap(l, centre_of(l.buttons[1]));
-  frames(1);
-  EXPECT_FALSE(c.form_on_screen());
-  EXPECT_EQ(c.status(), consent::ConsentStatus::obtained);
-  EXPECT_TRUE(dismissed);
+TEST_F(SdkOverlays, TheConsentFormIsAModalPanelWithTwoAnswersAndAClose) {
+  struct Case {
+    const char* label;
+    consent::ConsentStatus status;
+    std::optional<consent::ConsentChoice> choice;
+  };
+  const Case cases[] = {{"Do not agree", consent::ConsentStatus::obtained, consent::ConsentChoice::declined},
+                        {"Agree", consent::ConsentStatus::obtained, consent::ConsentChoice::agreed},
+                        {"Close", consent::ConsentStatus::required, std::nullopt}};
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    consent::LocalConsentService& svc = consent::LocalConsentService::current();
+    svc.set_form_available(true);
+    svc.set_status(consent::ConsentStatus::required);
+    std::optional<consent::ConsentForm> form;
+    svc.load_form([&](consent::ConsentForm f, std::optional<consent::ConsentError> e) { if (!e) form = f; });
+    frames(2);
+    ASSERT_TRUE(form);
+    bool dismissed = false;
+    svc.show(*form, [&](std::optional<consent::ConsentError>) { dismissed = true; });
+    frames(1);
+    ASSERT_TRUE(svc.form_on_screen());
+    OverlayLayout l = layout_sdk_overlays(1920, 1080);
+    EXPECT_TRUE(l.modal);
+    std::vector<std::string> labels;
+    for (const OverlayButton& b : l.buttons) labels.push_back(b.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Do not agree", "Agree", "Close"}));
+    auto it = std::find(labels.begin(), labels.end(), c.label);
+    ASSERT_NE(it, labels.end());
+    tap(l, centre_of(l.buttons[size_t(it - labels.begin())]));
+    frames(1);
+    EXPECT_FALSE(svc.form_on_screen()) << c.label;
+    EXPECT_TRUE(dismissed) << c.label;
+    EXPECT_EQ(svc.status(), c.status) << c.label;
+    EXPECT_EQ(svc.choice(), c.choice) << c.label;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "render/scenario/frame_facts.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 #include "platform/ui/ui.h"
 
@@ -38,6 +40,21 @@ std::vector<std::string> texts_outside(const UiRecord& record, glm::vec2 window)
       out.push_back(t.text);
   }
   return out;
+}
+
+std::vector<std::string> texts_inside(const UiRecord& record, const Rect& r) {
+  std::vector<std::string> out;
+  for (const DrawnText& t : record.texts)
+    if (r.contains(centre(t.rect))) out.push_back(t.text);
+  return out;
+}
+
+std::optional<double> read_number(const std::string& text) {
+  if (text.empty() || std::isspace((unsigned char)text.front())) return std::nullopt;
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  return v;
 }
 
 bool is_covered(const DrawnElement& e, const std::vector<UiItem>& items, const OverlayLayout& overlays) {

@@ -4,6 +4,7 @@
 // drawn later would take a tap on an element, how much of a picture is one colour. Plain data in,
 // plain answers out, so they are tested without a window.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,12 @@ std::vector<std::pair<std::string, std::string>> overlapping_controls(const UiRe
 
 // The texts that were laid out (partly) outside a window of that size.
 std::vector<std::string> texts_outside(const UiRecord& record, glm::vec2 window);
+
+// The texts whose middle lies inside `r`, in drawing order (what a panel or a box says).
+std::vector<std::string> texts_inside(const UiRecord& record, const Rect& r);
+
+// The number a whole text reads as ("27", "-3.5"), if it is one.
+std::optional<double> read_number(const std::string& text);
 
 // Whether a tap at the centre of `e` would go to something drawn above it instead: the same hit
 // rules the pointer follows (overlays first, then the scene's UI topmost first; touch controls

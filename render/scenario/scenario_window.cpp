@@ -318,6 +318,15 @@ class ScenarioWindow final : public scenario::WindowDriver {
       if (!e) throw ValueError(full + ": '" + p.element + "' is not drawn");
       return is_covered(*e, session_.ui_items(), session_.overlays());
     }
+    if (p.property == "textIn" || p.property == "numberIn") {
+      const DrawnElement* e = element();
+      if (!e) throw ValueError(full + ": '" + p.element + "' is not drawn");
+      std::vector<std::string> inside = texts_inside(rec, e->rect);
+      if (p.property == "textIn") return inside;
+      for (const std::string& t : inside)
+        if (auto n = read_number(t)) return *n;
+      return nullptr;
+    }
     if (p.property == "oneColour") {
       const DrawnElement* e = element();
       if (!e) throw ValueError(full + ": '" + p.element + "' is not drawn");

@@ -47,12 +47,15 @@ void VehicleController::fixed_update() {
 }
 
 VehicleController* VehicleController::in_play() {
-  VehicleController* found = nullptr;
+  VehicleController *player = nullptr, *first = nullptr;
   rt().walk_objects([&](SceneObject& o) {
-    if (found || !o.active_in_hierarchy()) return;
-    found = o.get_component<VehicleController>();
+    if (player || !o.active_in_hierarchy()) return;
+    VehicleController* c = o.get_component<VehicleController>();
+    if (!c) return;
+    if (o.tag() == "Player") player = c;
+    else if (!first) first = c;
   });
-  return found;
+  return player ? player : first;
 }
 
 }  // namespace bl

@@ -82,8 +82,10 @@ class VehicleController : public Component {
 
   void fixed_update() override;
 
-  // The bus in play: the first vehicle controller on an object active in the hierarchy, in
-  // scene order (what the player's controls, the `steer` step and the HUD act on).
+  // The bus in play (what the player's controls, the `steer` step, the HUD and the vehicle camera
+  // act on): the first vehicle controller, in scene order, on an active object tagged "Player",
+  // the tag the player's buses carry. Other vehicles with a controller (a cut-scene's tractor)
+  // are scenery. A scene with no "Player" vehicle falls back to the first active controller.
   static VehicleController* in_play();
 
  private:

@@ -51,13 +51,10 @@ void apply_camera_settings(View& v, const Camera& c) {
 
 }  // namespace
 
-SceneObject* followed_bus(Runtime& runtime, const VehicleCamera& camera) {
+SceneObject* followed_bus(Runtime&, const VehicleCamera& camera) {
   if (SceneObject* t = camera.target.get()) return t;
-  SceneObject* bus = nullptr;
-  runtime.walk_objects([&](SceneObject& o) {
-    if (!bus && o.active_in_hierarchy() && o.get_component<VehicleController>()) bus = &o;
-  });
-  return bus;
+  VehicleController* bus = VehicleController::in_play();
+  return bus ? &bus->object() : nullptr;
 }
 
 SceneObject* followed_body(SceneObject* target) {

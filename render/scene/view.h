@@ -35,8 +35,8 @@ struct View {
   View rear_view() const;
 };
 
-// The bus the vehicle camera follows: its target, or else the bus in play (the first active
-// vehicle controller in scene order), or null.
+// The bus the vehicle camera follows: its target, or else the bus in play
+// (VehicleController::in_play()), or null.
 SceneObject* followed_bus(Runtime& runtime, const VehicleCamera& camera);
 
 // The vehicle or character that `target` belongs to: the object itself or the nearest ancestor

@@ -29,6 +29,14 @@ constexpr float kShadowEyeDistance = 250.0f, kShadowNear = 1.0f, kShadowFar = 50
 
 float luminance(glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
+// Whether the item was drawn for `object` or something below it.
+bool drawn_for(const DrawItem& item, const SceneObject* object) {
+  const Component* source = component_registry().get(item.source);
+  for (const SceneObject* o = source ? &source->object() : nullptr; o; o = o->parent())
+    if (o == object) return true;
+  return false;
+}
+
 // How dark the scene is (0 broad daylight .. 1 no sun at all): lit windows glow with it.
 float darkness(const LightItem* sun) {
   if (!sun) return 1.0f;
@@ -167,11 +175,7 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
 bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3& hi) {
   bool any = false;
   for (const DrawItem& it : last_items_) {
-    const Component* source = component_registry().get(it.source);
-    if (!source) continue;
-    bool below = false;
-    for (const SceneObject* o = &source->object(); o && !below; o = o->parent()) below = o == &object;
-    if (!below) continue;
+    if (!drawn_for(it, &object)) continue;
     glm::vec3 mlo, mhi;
     meshes_.get(it.mesh)->bounds(mlo, mhi);
     for (int corner = 0; corner < 8; ++corner) {
@@ -326,8 +330,15 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   s.instances.assign(1, Instance{});  // instance 0 draws the static batches as they are
   s.groups.clear();
   std::vector<const DrawItem*> items;
+  // The mirror looks back from the driver's seat: through the bus, not at its own seats and walls.
+  // In the cockpit the player is the driver, so the one sitting at the wheel is not drawn.
+  SceneObject* followed = ObjectRef(view.follows).get();
+  const SceneObject* own_bus = mirror ? followed : nullptr;
+  const SceneObject* own_seat = view.cockpit && followed ? followed->find_in_children("DriverSeat") : nullptr;
   for (const DrawItem& it : scene.items) {
     if (it.is_static || it.color.a <= 0.0f) continue;
+    if (own_bus && drawn_for(it, own_bus)) continue;
+    if (own_seat && drawn_for(it, own_seat)) continue;
     const GpuMesh& m = gpu_mesh(it.mesh);
     glm::vec3 c(it.model * glm::vec4(m.center(), 1.0f));
     float scale = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),

@@ -21,6 +21,10 @@ SceneObject* followed(const VehicleCamera& cam) {
   VehicleController* bus = VehicleController::in_play();
   return bus ? &bus->object() : nullptr;
 }
+
+// Buses differ in length and in where the driver sits, so the cockpit view is the bus's own:
+// the object named this inside the bus's cab, at the driver's eyes, facing the way they look.
+constexpr const char* kCockpitEye = "CockpitEye";
 }  // namespace
 
 const CameraView& VehicleCameraRig::view_for(int mode) const {
@@ -51,7 +55,12 @@ void VehicleCameraRig::place(bool cut) {
   SceneObject* bus = cam ? followed(*cam) : nullptr;
   if (!bus) return;
   const CameraView& view = view_for(cam->mode);
-  const CameraPose wanted = desired_pose(view, bus->position(), bus->rotation());
+  CameraPose wanted = desired_pose(view, bus->position(), bus->rotation());
+  if (cam->mode == VehicleCamera::cockpit)
+    if (SceneObject* eye = bus->find_in_children(kCockpitEye)) {
+      wanted.position = wanted.pivot = eye->position();
+      wanted.look_at = eye->position() + eye->rotation() * glm::vec3(0.0f, 0.0f, 10.0f);
+    }
   // A new mode or a new bus is a cut, not a swoop across the level.
   cut = cut || cam->mode != last_mode_ || ObjectRef(bus) != last_target_;
   pose_ = cut ? wanted : follow(pose_, wanted, view.follow, rt().delta_time());

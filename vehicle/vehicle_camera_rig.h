@@ -2,7 +2,8 @@
 // VehicleCameraRig: moves the vehicle camera's object after the bus, framed by the camera's mode
 // (chase, cockpit, high rear view), smoothly, and never through a building: a line-cast from the
 // bus to the camera pulls it in front of whatever is in the way. Sits beside VehicleCamera, whose
-// `target` it follows (the bus in play when the target is unset).
+// `target` it follows (the bus in play when the target is unset). The cockpit view sits at the
+// bus's "CockpitEye" object when the bus has one (`cockpit` is the fallback for one without).
 #include "platform/runtime/component.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/reflect.h"

@@ -61,7 +61,9 @@ def add_look(obj, i, wheels=True, k=1.0):
     body.mesh("box", size=v(2.5, HEIGHT, L), color=(1, 1, 1, 1), material=PAINT_MATERIAL.format(b=i))
     body.child("Windows", pos=v(0, 0.45, 0)).mesh("box", size=v(2.54, 0.9, L - 1.5), color=(0.25, 0.35, 0.45, 1),
                                                   material="Bus_Windows")
-    body.child("Windscreen", pos=v(0, 0.3, L / 2 + 0.01)).mesh("box", size=v(2.2, 1.3, 0.05), material="Glass")
+    # See-through: from the cockpit the road lies beyond it.
+    body.child("Windscreen", pos=v(0, 0.3, L / 2 + 0.01)).mesh("box", size=v(2.2, 1.3, 0.05), material="Glass",
+                                                                color=(1, 1, 1, 0.35))
     for side in (-1, 1):
         body.child(f"Headlight{side}", pos=v(side * 0.9, -1.0, L / 2 + 0.02)).mesh(
             "box", size=v(0.4, 0.25, 0.05), material="Headlight", shadows=False)

@@ -50,16 +50,19 @@ class Hooks:
         """The seated driver at the wheel, posed by inverse kinematics from the steering."""
         L = info["length"]
         cab = bus.child("Cab", pos=(-0.6, 0.9, L / 2 - 1.6))
-        wheel = cab.child("SteeringWheel", pos=(0, 1.55, 0.6), rot=(-55, 0, 0))
+        wheel = cab.child("SteeringWheel", pos=(0, 1.15, 0.6), rot=(-55, 0, 0))
         wheel.mesh("cylinder", size=(0.45, 0.04, 0.45), material="Tyre")
         ids = {}
-        for name, pos, rot in [("RightHandTarget", (0.2, 1.6, 0.55), (0, 0, 30)),
-                               ("LeftHandTarget", (-0.2, 1.6, 0.55), (0, 0, -30)),
+        for name, pos, rot in [("RightHandTarget", (0.2, 1.2, 0.55), (0, 0, 30)),
+                               ("LeftHandTarget", (-0.2, 1.2, 0.55), (0, 0, -30)),
                                ("LeftFootTarget", (-0.15, 0.45, 0.85), (0, 0, 0)),
                                ("RightFootTarget", (0.15, 0.45, 0.85), (0, 0, 0)),
                                ("LookTarget", (0.3, 1.7, 6), (0, 0, 0))]:
             ids[name] = cab.child(name, oid=f"{prefix}bus{i}_{name.lower()}", pos=pos, rot=rot).id
         seat = cab.child("DriverSeat", pos=(0, 0.9, -0.1))
+        # The cockpit camera: the driver's eyes, over the wheel and under the window band's top, looking
+        # a little down the road.
+        cab.child("CockpitEye", pos=(0, 1.65, -0.3), rot=(5, 0, 0))
         driver = seat.child("SeatedDriver", oid=f"{prefix}bus{i}_driver")
         driver.comp("Animator", flags=["sit"], ikPass=True)
         driver.comp("IKRacer", rightHandTarget=ids["RightHandTarget"], leftHandTarget=ids["LeftHandTarget"],
@@ -194,11 +197,11 @@ class Hooks:
 
     def driver(self, scene):
         """The walking driver (inactive until the opening shows it). In a city level it is also the
-        character that the opening places on the level's driver pose; off-road and in the free drive
-        it starts beside the bus."""
+        character that the level's set-up places on the level's driver pose; when the opening lets it
+        out it steps beside the bus's own door, as off-road and in the free drive: the buses differ in
+        length, and from the level's pose the minibus's door was out of reach walking straight on."""
         import people
-        # off-road always beside the bus; in the city only for the free drive (levels have poses)
-        people.walking_driver(scene, spawn_beside_bus=True, free_drive_only=self.mode == "city")
+        people.walking_driver(scene, spawn_beside_bus=True)
 
     def extras(self, scene):
         """Weather and sky, ad pacing and the no-internet bar of the sky offer."""

@@ -3,6 +3,7 @@
 #include "core/game_handler.h"
 #include "core/game_manger.h"
 #include "core/prefs.h"
+#include "level/fail_reason.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/scene_object.h"
@@ -52,8 +53,11 @@ Sequence Finish::ending(double show_after, double load_after) {
 Sequence Finish::delay_pasnger() { return ending(2.0, 4.5); }
 Sequence Finish::delay_offroad() { return ending(2.0, 3.0); }
 
+// A failure trigger stands on a street off the route: entering it is a wrong turn.
 void Level_Fail::trigger_entered(SceneObject& other) {
-  if (other.tag() == kPlayerTag) GameManger::record_result(2);
+  if (other.tag() != kPlayerTag) return;
+  GameManger::record_result(2);
+  fail_reason::record(fail_reason::Reason::wrong_turn);
 }
 
 }  // namespace bl

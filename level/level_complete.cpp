@@ -4,6 +4,7 @@
 
 #include "core/game_manger.h"
 #include "core/prefs.h"
+#include "level/fail_reason.h"
 #include "menus/object_switch.h"
 #include "menus/rewarded_offer.h"
 #include "platform/audio/audio.h"
@@ -46,8 +47,9 @@ void Level_complete::started() {
   instance = Handle<Level_complete>(this);
   int result = level_result();
   if (flag_set(keys::freemod)) {
-    // Free mode pays nothing and moves no level.
+    // Free mode pays nothing and moves no level, so the panel shows no coins earned.
     if (result == kWon) set_object_active(Win_Pannel, true);
+    set_object_active(Reward_figure, false);
   } else {
     std::optional<ModeKeys> mode;
     if (flag_set(keys::citymod)) mode = kCity;
@@ -63,7 +65,10 @@ void Level_complete::started() {
       advance_level(mode->level, mode->unlock);
     }
   }
-  if (result == kFailed) set_object_active(Fail_Pannel, true);
+  if (result == kFailed) {
+    if (Label* reason = Fail_reason.get()) reason->text = fail_reason::text(fail_reason::last());
+    set_object_active(Fail_Pannel, true);
+  }
   if (Label* label = Total_coinstxt.get()) label->text = std::to_string(Level_ammount);
 }
 
@@ -148,6 +153,9 @@ void Level_complete::Coin_2X() {
   set_object_active(Add_button, false);
   set_object_active(NoThanx, false);
   set_object_active(All_buttons, true);
+  // The bonus figure (the coin label) stands where the reward was, so the player reads it.
+  set_object_active(Reward_figure, false);
+  set_object_active(Bonus_figure, true);
 }
 
 void Level_complete::Skip_Level() {

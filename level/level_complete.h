@@ -28,6 +28,9 @@ class Level_complete : public Component {
         .field("Coim_Index", &Level_complete::Coim_Index)
         .field("level_am", &Level_complete::level_am)
         .field("total", &Level_complete::total)
+        .field("Fail_reason", &Level_complete::Fail_reason)
+        .field("Reward_figure", &Level_complete::Reward_figure)
+        .field("Bonus_figure", &Level_complete::Bonus_figure)
         .method("Replay", &Level_complete::Replay)
         .method("Next_level", &Level_complete::Next_level)
         .method("Home_Button", &Level_complete::Home_Button)
@@ -54,6 +57,10 @@ class Level_complete : public Component {
   int Coim_Index = 0;
   int level_am = 0;
   int total = 0;  // the doubled-reward bonus
+  // What the player reads on the panels (scene set-up, each optional):
+  Handle<Label> Fail_reason;  // the failure panel's line saying why the level was failed
+  ObjectRef Reward_figure;    // the coins a won level paid (the count-up); hidden in free mode, which pays none
+  ObjectRef Bonus_figure;     // takes the reward figure's place once the doubled reward is granted
 
   void started() override;
 

@@ -15,6 +15,7 @@ BL_REGISTER(BusSelection)
 namespace {
 constexpr int kCityAndFreeScene = 2;  // build index of "Bus_City_Day"
 constexpr int kOffroadScene = 3;      // build index of "Bus_Offroad"
+constexpr const char* kOwnedText = "Owned";
 }  // namespace
 
 void BusSelection::started() {
@@ -66,7 +67,10 @@ void BusSelection::BUS_GUI_UPDATE() {
   }
 }
 
+// The price label says "Owned" rather than keep the price of the last bus browsed, which a
+// player reads as this bus's price.
 void BusSelection::show_as_owned() {
+  if (Label* price = BUS_Price.get()) price->text = kOwnedText;
   set_object_active(Buy_BUS_btn, false);
   set_object_active(Bus_addbutton, false);
   set_object_active(Next_Bus_Button, true);
@@ -105,7 +109,10 @@ void BusSelection::Buy_Bus() {
   BUS_GUI_Updater* bus = shown_record();
   if (!bus) return;
   int coins = pref_int(keys::mony);
-  if (coins < bus->Price) return;
+  if (coins < bus->Price) {
+    show_afresh(Not_enough_coins);  // nothing is bought; the notice says why
+    return;
+  }
   if (!bus->Name.empty()) prefs().set_int(bus->Name, 1);
   set_pref_int(keys::Bus, Bus_Index);
   bus->Is_Unlock_bool = true;

@@ -51,6 +51,7 @@ class BusSelection : public Component {
         .field("Steering", &BusSelection::Steering)
         .field("Passenger_capicty", &BusSelection::Passenger_capicty)
         .field("Capacity", &BusSelection::Capacity)
+        .field("Not_enough_coins", &BusSelection::Not_enough_coins)
         .method("BUS_GUI_UPDATE", &BusSelection::BUS_GUI_UPDATE)
         .method("Next_Bus", &BusSelection::Next_Bus)
         .method("Previou_Bus", &BusSelection::Previou_Bus)
@@ -76,6 +77,7 @@ class BusSelection : public Component {
   Handle<FillImage> Steering;
   Handle<FillImage> Passenger_capicty;
   Handle<FillImage> Capacity;
+  ObjectRef Not_enough_coins;  // the notice a buy with too few coins shows (it hides itself)
 
   void started() override;
 

@@ -29,7 +29,10 @@ void CityLevelSelection::CityLv_unlock(int num) { level_panel::remove_locks(LvBt
 void CityLevelSelection::LevelButton(int Lvnumber) {
   // Stored first, locked or not: the driving scene reads whatever was last chosen.
   set_pref_int(kKeys.chosen, Lvnumber);
-  if (Lvnumber >= citylvl_index) return;
+  if (Lvnumber >= citylvl_index) {
+    show_afresh(Locked_notice);
+    return;
+  }
   level_panel::hide_all_but_last(ActiveLvl);
   set_object_active(Level_pannel, false);
   set_object_active(Loading, true);

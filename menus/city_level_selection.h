@@ -21,6 +21,7 @@ class CityLevelSelection : public Component {
         .field("citylvl_index", &CityLevelSelection::citylvl_index)
         .field("Loading", &CityLevelSelection::Loading)
         .field("Level_pannel", &CityLevelSelection::Level_pannel)
+        .field("Locked_notice", &CityLevelSelection::Locked_notice)
         .method("CityLv_unlock", &CityLevelSelection::CityLv_unlock)
         .method("LevelButton", &CityLevelSelection::LevelButton)
         .method("garag", &CityLevelSelection::garag)
@@ -35,6 +36,7 @@ class CityLevelSelection : public Component {
   int citylvl_index = 0;              // the unlocked count, as last read
   ObjectRef Loading;
   ObjectRef Level_pannel;
+  ObjectRef Locked_notice;  // "Locked", shown when a locked level is tapped (it hides itself)
 
   void started() override;
 

@@ -10,6 +10,13 @@ inline void set_object_active(const ObjectRef& o, bool active) {
   if (SceneObject* obj = o.get()) obj->set_active(active);
 }
 
+// Shows a notice that hides itself (Hide_after_shown) afresh: a second tap gives it its full
+// time again.
+inline void show_afresh(const ObjectRef& o) {
+  set_object_active(o, false);
+  set_object_active(o, true);
+}
+
 template <typename T>
 void set_object_active(const Handle<T>& c, bool active) {
   if (T* comp = c.get()) comp->object().set_active(active);

@@ -29,7 +29,10 @@ void Offroad_BusLvSelection::offroad_Unlock_lvl_BUS(int index) { level_panel::re
 void Offroad_BusLvSelection::Level_Offroad_Button(int Lvnumber) {
   // Stored first, locked or not: the driving scene reads whatever was last chosen.
   set_pref_int(kKeys.chosen, Lvnumber);
-  if (Lvnumber >= Offroad_unlockLvl) return;
+  if (Lvnumber >= Offroad_unlockLvl) {
+    show_afresh(Locked_notice);
+    return;
+  }
   level_panel::hide_all_but_last(ActiveLvl);
   set_object_active(Offroad_Level_pannel, false);
   set_object_active(Loading, true);

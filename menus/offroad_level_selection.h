@@ -20,6 +20,7 @@ class Offroad_BusLvSelection : public Component {
         .field("Offroad_unlockLvl", &Offroad_BusLvSelection::Offroad_unlockLvl)
         .field("Loading", &Offroad_BusLvSelection::Loading)
         .field("Offroad_Level_pannel", &Offroad_BusLvSelection::Offroad_Level_pannel)
+        .field("Locked_notice", &Offroad_BusLvSelection::Locked_notice)
         .method("offroad_Unlock_lvl_BUS", &Offroad_BusLvSelection::offroad_Unlock_lvl_BUS)
         .method("Level_Offroad_Button", &Offroad_BusLvSelection::Level_Offroad_Button)
         .method("garag", &Offroad_BusLvSelection::garag)
@@ -33,6 +34,7 @@ class Offroad_BusLvSelection : public Component {
   int Offroad_unlockLvl = 0;                  // the unlocked count, as last read
   ObjectRef Loading;
   ObjectRef Offroad_Level_pannel;
+  ObjectRef Locked_notice;  // "Locked", shown when a locked level is tapped (it hides itself)
 
   void started() override;
 

@@ -4,7 +4,6 @@
 #include "menus/object_switch.h"
 #include "platform/audio/audio.h"
 #include "platform/runtime/field_types.h"
-#include "platform/vehicle/control_scheme.h"
 
 namespace bl {
 
@@ -17,6 +16,17 @@ void restore(const Handle<Slider>& slider, float value) {
   if (Slider* s = slider.get()) s->set_value_silently(value);
 }
 }  // namespace
+
+void Settings::enabled() { mark_scheme(control_scheme()); }
+
+void Settings::mark_scheme(ControlScheme scheme) {
+  Closer();
+  switch (scheme) {
+    case ControlScheme::buttons: set_object_active(Arrow_Dot, true); break;
+    case ControlScheme::tilt: set_object_active(Tilt_Dot, true); break;
+    case ControlScheme::wheel: set_object_active(Streeing_Dot, true); break;
+  }
+}
 
 void Settings::started() {
   if (!prefs().has_key(keys::SoundVolume)) prefs().set_float(keys::SoundVolume, 1.0f);
@@ -57,22 +67,20 @@ void Settings::Closer() {
   set_object_active(Arrow_Dot, false);
 }
 
+// Each scheme: every dot off, the scheme set, its own dot on.
 void Settings::Arrow_Controls() {
-  Closer();
   set_control_scheme(ControlScheme::buttons);
-  set_object_active(Arrow_Dot, true);
+  mark_scheme(ControlScheme::buttons);
 }
 
 void Settings::Tilt_Contrls() {
-  Closer();
   set_control_scheme(ControlScheme::tilt);
-  set_object_active(Tilt_Dot, true);
+  mark_scheme(ControlScheme::tilt);
 }
 
 void Settings::Steering_Contrls() {
-  Closer();
   set_control_scheme(ControlScheme::wheel);
-  set_object_active(Streeing_Dot, true);
+  mark_scheme(ControlScheme::wheel);
 }
 
 void Settings::Reset_All() {

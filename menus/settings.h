@@ -5,6 +5,7 @@
 #include "platform/runtime/handle.h"
 #include "platform/runtime/reflect.h"
 #include "platform/ui/ui.h"
+#include "platform/vehicle/control_scheme.h"
 
 namespace bl {
 
@@ -36,6 +37,9 @@ class Settings : public Component {
   ObjectRef Tilt_Dot;
   ObjectRef Arrow_Dot;
 
+  // Each time the panel opens its dot marks the scheme in use, which the pause menu may have
+  // changed since.
+  void enabled() override;
   void started() override;
 
   void Load_Sound();
@@ -49,6 +53,9 @@ class Settings : public Component {
   void Steering_Contrls();
   void Closer();        // every dot off
   void Reset_All();
+
+ private:
+  void mark_scheme(ControlScheme scheme);
 };
 
 }  // namespace bl

@@ -5,6 +5,7 @@
 #include "core/game_handler.h"
 #include "core/game_manger.h"
 #include "core/prefs.h"
+#include "level/fail_reason.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/scene_object.h"
 
@@ -46,6 +47,11 @@ void BusControler::DoorClose() {
 void BusControler::trigger_entered(SceneObject& other) {
   if (other.layer() != kHazardLayer) return;
   if (Game_Handler* hud = Game_Handler::instance.get()) hud->Controller_Off();
+  // The hazard down a wrong street ends a drive that a wrong turn has already failed: that turn
+  // is the reason the player needs to hear.
+  bool after_wrong_turn = GameManger::last_level_result() == kLevelFailed &&
+                          fail_reason::last() == fail_reason::Reason::wrong_turn;
+  if (!after_wrong_turn) fail_reason::record(fail_reason::Reason::hazard);
   GameManger::record_result(kLevelFailed);
   start_sequence(delay());
 }

@@ -37,6 +37,15 @@ float BusDrive::speed_kmh() const { return model() ? model()->speed_kmh() : 0.0f
 int BusDrive::gear() const { return model() ? model()->gear() : 0; }
 float BusDrive::rpm() const { return model() ? model()->rpm() : 0.0f; }
 bool BusDrive::reversing() const { return model() && model()->reversing(); }
+
+std::string BusDrive::gear_wait() const {
+  switch (model() ? model()->gear_wait() : GearWait::none) {
+    case GearWait::stop_for_drive: return "D";
+    case GearWait::stop_for_reverse: return "R";
+    case GearWait::none: break;
+  }
+  return "";
+}
 float BusDrive::steer_angle_deg() const { return model() ? model()->steer_angle_deg() : 0.0f; }
 int BusDrive::wheels_on_ground() const { return model() ? model()->wheels_on_ground() : 0; }
 

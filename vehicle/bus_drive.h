@@ -61,6 +61,7 @@ class BusDrive : public Component, public BusTuning {
         .property("gearName", [](const BusDrive& b) { return b.gear_name(); })
         .property("rpm", [](const BusDrive& b) { return double(b.rpm()); })
         .property("reversing", [](const BusDrive& b) { return b.reversing(); })
+        .property("gearWait", [](const BusDrive& b) { return b.gear_wait(); })
         .property("steerAngle", [](const BusDrive& b) { return double(b.steer_angle_deg()); })
         .property("wheelsOnGround", [](const BusDrive& b) { return b.wheels_on_ground(); })
         .property("wheelsHeld", [](const BusDrive& b) { return b.wheels_held(); });
@@ -80,6 +81,10 @@ class BusDrive : public Component, public BusTuning {
   std::string gear_name() const;  // "R", "N", "1", "2", ...
   float rpm() const;
   bool reversing() const;
+  // What the driver waits for before the gearbox takes the direction asked for: "" (nothing),
+  // "D" (in reverse, the bus is to stop and then drives forwards) or "R" (the reverse control was
+  // refused while the bus moved: stop, then use it again).
+  std::string gear_wait() const;
   float steer_angle_deg() const;
   int wheels_on_ground() const;
   int wheels_held() const;  // braked wheels standing fast on their spot

@@ -1,27 +1,51 @@
 #include "vehicle/bus_hud.h"
 
+#include <cmath>
+#include <set>
+
+#include "core/engine_start.h"
+#include "core/prefs.h"
 #include "level/next_goal.h"
+#include "passengers/civilian_passenger.h"
 #include "platform/character/third_person_controller.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "vehicle/bus_drive.h"
 #include "vehicle/bus_signals.h"
+#include "vehicle/control_settings.h"
 
 namespace bl::vehicle {
+namespace {
+
+// Every passenger of the scene, waiting or not, is wired to a seat in each bus: those of the bus in
+// play are its seats. Only passengers of the level in play (active) can be sitting in it.
+void count_passengers(SceneObject& o, BusHud& hud, std::set<uint64_t>& seats) {
+  const auto* p = o.get_component<Civilian_Passenger>();
+  if (!p) return;
+  if (p->BusPref >= 0 && size_t(p->BusPref) < p->BusSeat.size())
+    if (const ObjectRef& seat = p->BusSeat[size_t(p->BusPref)]) seats.insert(seat.id().packed());
+  if (p->SeatSit && o.active_in_hierarchy()) ++hud.seated;
+}
+
+}  // namespace
 
 BusHud bus_hud() {
   BusHud hud;
   VehicleController* controller = VehicleController::in_play();
   if (!controller) return hud;
   hud.present = true;
+  std::set<uint64_t> seats;
   rt().walk_objects([&](SceneObject& o) {
     if (!hud.on_foot && o.active_in_hierarchy() && o.get_component<ThirdPersonController>()) hud.on_foot = true;
+    count_passengers(o, hud, seats);
   });
+  hud.seats = int(seats.size());
   hud.speed_kmh = controller->speed_kmh();
   hud.rpm = controller->rpm();
   hud.engine_on = controller->engine_running();
   hud.player_control = controller->player_control();
+  hud.start_waiting = !hud.player_control && shown_engine_start() != nullptr;
   const int gear = controller->gear();
   hud.gear = gear < 0 ? "R" : gear == 0 ? "N" : std::to_string(gear);
   if (const auto* drive = controller->object().get_component<BusDrive>()) hud.reversing = drive->reversing();
@@ -37,6 +61,20 @@ BusHud bus_hud() {
       hud.goal_m = goal->metres;
     }
   return hud;
+}
+
+std::string hud_hint(const BusHud& hud, const ControlSettings& controls) {
+  if (!hud.present) return {};
+  if (hud.on_foot && !hud.player_control) return "Walk to the bus's front door";
+  if (hud.start_waiting) {
+    const auto& keys = controls.keys_for(Action::start_engine);
+    return keys.empty() ? "Press START to start the engine"
+                        : "Press START (" + key_label(keys.front()) + ") to start the engine";
+  }
+  if (hud.player_control && hud.goal == "Stop" && hud.goal_m <= kSlowDownMetres &&
+      std::abs(hud.speed_kmh) > kSlowDownKmh)
+    return "Bus stop ahead: slow down, the bus stops at the sign";
+  return {};
 }
 
 }  // namespace bl::vehicle

@@ -14,6 +14,7 @@ constexpr float kAtRest = 0.3f;          // m/s: the bus counts as standing
 constexpr float kShiftableSpeed = 1.0f;  // m/s: the reverse control acts below this
 constexpr float kPedalDown = 0.5f, kPedalUp = 0.1f;
 constexpr float kDriving = 0.02f;        // drive pedal beyond this: the driven wheels are not held
+constexpr float kRefusedShown = 2.0f;    // s a refused reverse control is shown
 const std::vector<WheelState> kNoWheels;
 }  // namespace
 
@@ -78,8 +79,11 @@ void BusModel::step(float dt, const VehicleInputs& in) {
   drivetrain_.update(dt, wheel_speed, drive_pedal, in.engine_on);
 }
 
-// Reverse is chosen by the reverse control, or by pressing the brake afresh at rest and holding
-// it (forward again: the accelerator, likewise); an automatic without its engine stays in drive.
+// Reverse is chosen by the reverse control, or by pressing the brake afresh at rest and holding it
+// (touch controls have no reverse button). A brake held through a stop never reverses: braking
+// to a stop must not back the bus into what is behind it. Forward is what the accelerator asks for:
+// in reverse it brakes the bus and, once the bus stands, drives it forwards at once, whether
+// pressed afresh or held through the stop. An automatic without its engine stays in drive.
 void BusModel::choose_direction(float dt, const VehicleInputs& in, bool at_rest) {
   const bool reverse = drivetrain_.selector() == Selector::reverse;
   const bool requested = std::exchange(reverse_requested_, false);
@@ -87,24 +91,41 @@ void BusModel::choose_direction(float dt, const VehicleInputs& in, bool at_rest)
     drivetrain_.set_selector(Selector::drive);
     fresh_press_ = false;
     press_held_ = 0.0f;
+    note_gear_wait(dt, in, false);
     return;
   }
-  bool swap = requested && in.driver && std::abs(speed_) < kShiftableSpeed;
-  const float other = reverse ? in.throttle : in.brake;
-  if (!at_rest || !in.driver) {
+  const bool shiftable = std::abs(speed_) < kShiftableSpeed;
+  bool swap = requested && in.driver && shiftable;
+  if (!in.driver || !at_rest) {
     fresh_press_ = false;
     press_held_ = 0.0f;
-  } else if (other < kPedalUp) {
+  } else if (reverse) {
+    if (in.throttle > kPedalUp) swap = true;
+  } else if (in.brake < kPedalUp) {
     fresh_press_ = true;
     press_held_ = 0.0f;
-  } else if (fresh_press_ && other > kPedalDown) {
+  } else if (fresh_press_ && in.brake > kPedalDown) {
     press_held_ += dt;
     if (press_held_ >= tuning_.reverse_hold_time) swap = true;
   }
+  note_gear_wait(dt, in, requested && in.driver && !shiftable);
   if (!swap) return;
-  drivetrain_.set_selector(reverse ? Selector::drive : Selector::reverse);
-  fresh_press_ = false;  // the held pedal now drives; it must be let go before it swaps again
+  drivetrain_.set_selector(reverse ? Selector::drive : Selector::reverse, at_rest);
+  fresh_press_ = false;  // the held brake now drives backwards; it must be let go before it swaps again
   press_held_ = 0.0f;
+  gear_wait_ = GearWait::none;
+  refused_left_ = 0.0f;
+}
+
+// What the driver is waiting for: the accelerator held in reverse while the bus still moves, or
+// for a moment after the reverse control was refused, the direction it asked for.
+void BusModel::note_gear_wait(float dt, const VehicleInputs& in, bool refused) {
+  const bool reverse = drivetrain_.selector() == Selector::reverse;
+  refused_left_ = refused ? kRefusedShown : std::max(0.0f, refused_left_ - dt);
+  const bool asking = in.engine_on && in.driver;
+  if (asking && reverse && (in.throttle > kPedalUp || refused_left_ > 0.0f)) gear_wait_ = GearWait::stop_for_drive;
+  else if (asking && !reverse && refused_left_ > 0.0f) gear_wait_ = GearWait::stop_for_reverse;
+  else gear_wait_ = GearWait::none;
 }
 
 void BusModel::command_wheels(const VehicleInputs& in, float drive_pedal, float brake_pedal, bool park) {

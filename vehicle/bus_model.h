@@ -16,6 +16,17 @@ class RaycastChassis;
 struct WheelState;
 class ChassisDrive;
 
+// A direction the driver has asked for that the gearbox cannot take while the bus moves: the
+// HUD says so, or the wait reads as a dead pedal.
+enum class GearWait {
+  none,
+  // In reverse, the accelerator held while the bus still moves (it brakes the bus, which drives
+  // forwards once it stands), or the reverse control used while it moved (refused: stop, use it again).
+  stop_for_drive,
+  // In drive, the reverse control used while the bus moved: refused; stop, then use it again.
+  stop_for_reverse,
+};
+
 class BusModel final : public VehicleModel {
  public:
   // Drives the bus whose chassis is `body`; the tuning is taken as checked().
@@ -29,6 +40,7 @@ class BusModel final : public VehicleModel {
   void toggle_reverse() override { reverse_requested_ = true; }
 
   Selector selector() const { return drivetrain_.selector(); }
+  GearWait gear_wait() const { return gear_wait_; }
   bool reversing() const { return drivetrain_.selector() == Selector::reverse && drivetrain_.gear() != 0; }
   // The centre road-wheel angle now (degrees, positive right).
   float steer_angle_deg() const { return steer_deg_; }
@@ -40,6 +52,7 @@ class BusModel final : public VehicleModel {
  private:
   void bind();
   void choose_direction(float dt, const VehicleInputs& in, bool at_rest);
+  void note_gear_wait(float dt, const VehicleInputs& in, bool refused);
   void command_wheels(const VehicleInputs& in, float drive_pedal, float brake_pedal, bool park);
 
   physics::World& world_;
@@ -52,8 +65,10 @@ class BusModel final : public VehicleModel {
   float speed_ = 0.0f;      // m/s along the heading
   float steer_deg_ = 0.0f;
   bool reverse_requested_ = false;
-  bool fresh_press_ = false;  // the pedal pointing the other way was let go while at rest
+  bool fresh_press_ = false;  // the brake was let go while at rest (touch controls' way to reverse)
   float press_held_ = 0.0f;
+  GearWait gear_wait_ = GearWait::none;
+  float refused_left_ = 0.0f;  // s the refused reverse control stays on the HUD
 };
 
 }  // namespace bl::vehicle

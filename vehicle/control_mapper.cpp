@@ -86,6 +86,7 @@ float ControlMapper::tilt_steer(glm::vec3 a) const {
 float ControlMapper::wheel_steer(const RawControls& raw, float dt) {
   auto square = [&](glm::vec2 p) { return glm::vec2(p.x * raw.aspect, p.y); };  // screen heights
   const glm::vec2 centre = square(s_.wheel_center);
+  const float radius = s_.wheel_radius_on(raw.aspect);
   auto angle_of = [&](glm::vec2 p) {
     const glm::vec2 d = square(p) - centre;
     return std::atan2(d.y, d.x) * kDegPerRad;  // screen y points down: clockwise is positive
@@ -96,7 +97,7 @@ float ControlMapper::wheel_steer(const RawControls& raw, float dt) {
   if (!holding) {
     wheel_touch_.reset();
     for (const TouchPoint& t : raw.touches)
-      if (glm::length(square(t.at) - centre) <= s_.wheel_radius) {
+      if (glm::length(square(t.at) - centre) <= radius) {
         wheel_touch_ = t.id;
         wheel_grab_angle_ = angle_of(t.at);
         holding = &t;
@@ -105,7 +106,7 @@ float ControlMapper::wheel_steer(const RawControls& raw, float dt) {
   }
   if (holding) {
     // Near the hub the angle is noise; the wheel waits until the finger is back on the rim.
-    if (glm::length(square(holding->at) - centre) > 0.15f * s_.wheel_radius) {
+    if (glm::length(square(holding->at) - centre) > 0.15f * radius) {
       const float now = angle_of(holding->at);
       wheel_angle_ += wrap_degrees(now - wheel_grab_angle_);
       wheel_grab_angle_ = now;
@@ -150,6 +151,7 @@ ControlOutput ControlMapper::update(const RawControls& raw, ControlScheme scheme
   out.indicator_left = pressed(Action::indicator_left);
   out.indicator_right = pressed(Action::indicator_right);
   out.hazard = pressed(Action::hazard);
+  out.start_engine = pressed(Action::start_engine);
   was_held_ = held;
   return out;
 }

@@ -13,11 +13,12 @@ namespace bl::vehicle {
 struct ControlOutput {
   Input::Drive drive;
   bool horn = false;              // held
-  bool camera_next = false;       // these five: pressed this frame
+  bool camera_next = false;       // these six: pressed this frame
   bool reverse = false;
   bool indicator_left = false;
   bool indicator_right = false;
   bool hazard = false;
+  bool start_engine = false;      // the window presses the engine-start control with it, as a tap would
   // For drawing the touch controls: which are pressed, and the on-screen wheel's turn (degrees).
   std::array<bool, kActionCount> touch_pressed{};
   float wheel_angle = 0.0f;

@@ -1,5 +1,6 @@
 #include "vehicle/control_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -15,7 +16,7 @@ using json = nlohmann::json;
 
 constexpr std::array<const char*, kActionCount> kNames = {
     "throttle", "brake",  "steerLeft",     "steerRight",     "handbrake", "reverse",
-    "horn",     "camera", "indicatorLeft", "indicatorRight", "hazard"};
+    "horn",     "camera", "indicatorLeft", "indicatorRight", "hazard", "startEngine"};
 
 }  // namespace
 
@@ -34,6 +35,7 @@ ControlSettings default_control_settings() {
   keys(Action::indicator_left, {"Q"});
   keys(Action::indicator_right, {"E"});
   keys(Action::hazard, {"X"});
+  keys(Action::start_engine, {"Return", "Keypad Enter"});
   auto pad = [&](Action a, std::vector<std::string> b) { s.pad_buttons[size_t(a)] = std::move(b); };
   pad(Action::handbrake, {"a"});
   pad(Action::reverse, {"y"});
@@ -42,11 +44,16 @@ ControlSettings default_control_settings() {
   pad(Action::indicator_left, {"leftshoulder"});
   pad(Action::indicator_right, {"rightshoulder"});
   pad(Action::hazard, {"x"});
+  pad(Action::start_engine, {"start"});
   auto touch = [&](Action a, glm::vec4 r) { s.touch[size_t(a)].rect = r; };
   touch(Action::steer_left, {0.02f, 0.62f, 0.12f, 0.32f});
   touch(Action::steer_right, {0.16f, 0.62f, 0.12f, 0.32f});
   touch(Action::brake, {0.72f, 0.66f, 0.11f, 0.30f});
   touch(Action::throttle, {0.86f, 0.56f, 0.12f, 0.40f});
+  // Above the arrows and beside the pedals, clear of the sky offer and of the wheel's corner.
+  touch(Action::indicator_left, {0.02f, 0.40f, 0.12f, 0.09f});
+  touch(Action::indicator_right, {0.16f, 0.40f, 0.12f, 0.09f});
+  touch(Action::horn, {0.72f, 0.50f, 0.11f, 0.12f});
   return s;
 }
 
@@ -135,6 +142,7 @@ void wheel(const json& j, ControlSettings& s, const std::string& where) {
       log::warn("{}.center: expected [x, y] in screen fractions; unchanged", where);
   }
   number(j, "radius", s.wheel_radius, 0.01f, 1.0f, where);
+  number(j, "maxWidth", s.wheel_max_width, 0.02f, 1.0f, where);
   number(j, "maxAngle", s.wheel_max_angle, 10.0f, 1080.0f, where);
   number(j, "returnSpeed", s.wheel_return_speed, 0.0f, 10000.0f, where);
 }
@@ -157,6 +165,20 @@ void tilt(const json& j, ControlSettings& s, const std::string& where) {
 }  // namespace
 
 const char* action_name(Action a) { return kNames[size_t(a)]; }
+
+bool drives_only(Action a) {
+  return a == Action::horn || a == Action::indicator_left || a == Action::indicator_right || a == Action::hazard ||
+         a == Action::reverse || a == Action::start_engine;
+}
+
+std::string key_label(const std::string& key_name) {
+  if (key_name == "Return") return "Enter";
+  return key_name;
+}
+
+float ControlSettings::wheel_radius_on(float aspect) const {
+  return std::min(wheel_radius, 0.5f * wheel_max_width * std::max(aspect, 0.0f));
+}
 
 std::optional<Action> action_from_name(const std::string& name) {
   for (size_t i = 0; i < kNames.size(); ++i)

@@ -16,11 +16,17 @@
 namespace bl::vehicle {
 
 enum class Action {
-  throttle, brake, steer_left, steer_right, handbrake, reverse, horn, camera, indicator_left, indicator_right, hazard
+  throttle, brake, steer_left, steer_right, handbrake, reverse, horn, camera, indicator_left, indicator_right, hazard,
+  start_engine
 };
-inline constexpr size_t kActionCount = 11;
+inline constexpr size_t kActionCount = 12;
 const char* action_name(Action a);  // the settings' names: "throttle", "steerLeft", "indicatorRight", ...
 std::optional<Action> action_from_name(const std::string& name);
+// The actions that only mean something while the player drives the bus (no use on foot).
+bool drives_only(Action a);
+
+// How a key bound in the settings reads to a player ("Return" is the key labelled Enter).
+std::string key_label(const std::string& key_name);
 
 // A touch area in screen fractions (x, y of the top-left corner, width, height).
 struct TouchRect {
@@ -39,9 +45,11 @@ struct ControlSettings {
   std::string pad_throttle_axis = "righttrigger";
   std::string pad_brake_axis = "lefttrigger";
   float pad_deadzone = 0.12f;
-  // The on-screen wheel: centre in screen fractions, radius in screen heights.
+  // The on-screen wheel: centre in screen fractions, radius in screen heights, but never wider
+  // than `wheel_max_width` of the screen, so on a squarer screen it keeps to its corner.
   glm::vec2 wheel_center{0.16f, 0.72f};
   float wheel_radius = 0.2f;
+  float wheel_max_width = 0.24f;
   float wheel_max_angle = 180.0f;      // degrees of wheel for full lock
   float wheel_return_speed = 540.0f;   // degrees per second back to the centre once let go
   // Tilt: which accelerometer axis leans when the device is turned like a steering wheel.
@@ -53,6 +61,8 @@ struct ControlSettings {
   const std::vector<std::string>& keys_for(Action a) const { return keys[size_t(a)]; }
   const std::vector<std::string>& buttons_for(Action a) const { return pad_buttons[size_t(a)]; }
   const TouchRect& touch_for(Action a) const { return touch[size_t(a)]; }
+  // The on-screen wheel's radius in screen heights on a screen of that width over height.
+  float wheel_radius_on(float aspect) const;
 };
 
 // The bindings and layout the game ships with (what assets/settings.json also says).

@@ -23,11 +23,11 @@ float engine_torque(const std::vector<glm::vec2>& curve, float rpm) {
 
 Drivetrain::Drivetrain(BusTuning tuning) : t_(std::move(tuning)) {}
 
-void Drivetrain::set_selector(Selector s) {
+void Drivetrain::set_selector(Selector s, bool standing) {
   if (s == selector_) return;
   selector_ = s;
   forward_gear_ = 1;
-  shift_left_ = t_.shift_time;  // the box needs its moment to engage the other direction
+  shift_left_ = standing ? 0.0f : t_.shift_time;  // rolling, the box needs its moment to engage
 }
 
 int Drivetrain::gear() const {

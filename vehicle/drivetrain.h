@@ -30,7 +30,9 @@ class Drivetrain {
   // Each substep: the wheels' force at their current speed.
   WheelDrive drive(float wheel_speed) const;
 
-  void set_selector(Selector s);
+  // Drive or reverse. A bus standing still engages the other direction at once; rolling (the
+  // reverse control acts below walking pace) the box takes its shift time.
+  void set_selector(Selector s, bool standing = false);
   Selector selector() const { return selector_; }
   int gear() const;  // -1 reverse, 0 engine off, 1.. forward gear
   float rpm() const { return rpm_; }

@@ -88,6 +88,13 @@ OverlayLayout layout_sdk_overlays(float window_w, float window_h) {
   return out;
 }
 
+bool escape_overlay() {
+  consent::LocalConsentService& consent = consent::LocalConsentService::current();
+  if (!consent.form_on_screen()) return false;
+  consent.dismiss_form();
+  return true;
+}
+
 void watch_full_screen_ad(double seconds) {
   ads::LocalAdNetwork& net = ads::LocalAdNetwork::current();
   if (auto s = net.showing(); s && s->rewarded) net.watch(seconds);

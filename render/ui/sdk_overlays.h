@@ -40,6 +40,10 @@ struct OverlayLayout {
 // The overlays of the current runtime's ad network and consent service for a window of that size.
 OverlayLayout layout_sdk_overlays(float window_w, float window_h);
 
+// Esc over the overlays: closes the consent form as its close button does (a full-screen ad is
+// closed only by its own button). Returns whether it closed something.
+bool escape_overlay();
+
 // Counts a rewarded ad's countdown down by the frame's unscaled seconds, while one is on screen.
 void watch_full_screen_ad(double seconds);
 

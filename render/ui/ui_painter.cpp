@@ -13,6 +13,7 @@
 #include "platform/runtime/scene_object.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/control_scheme.h"
+#include "render/ui/clear_spot.h"
 #include "vehicle/bus_hud.h"
 #include "vehicle/control_mapper.h"
 
@@ -58,8 +59,9 @@ std::string UiPainter::init(SDL_Window* window, void* gl_context, const std::fil
   if (!font.empty()) {
     ImFontConfig cfg;
     cfg.OversampleH = 2;
-    // Latin, punctuation, arrows and the symbols block: the HUD's music button is a note (U+266B).
-    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x2600, 0x26FF, 0};
+    // Latin, punctuation, arrows, geometric shapes and the symbols block: the HUD's music button
+    // is a note (U+266B), an ad offer's mark a play sign (U+25B6).
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x2190, 0x21FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0};
     font_ = io.Fonts->AddFontFromFileTTF(font.string().c_str(), kFontPixels, &cfg, kRanges);
   }
   if (!font_) {
@@ -237,22 +239,53 @@ void UiPainter::draw_mirror(GLuint texture, float window_w, float window_h) {
   element("RearMirror", r, false);
 }
 
-void UiPainter::draw_hud(const vehicle::BusHud& hud, float window_w, float window_h) {
+namespace {
+
+// The HUD's boxes hang together from the top right corner, whatever the window's shape.
+constexpr Rect kHudAnchor{1070, 110, 190, 110};
+
+ImU32 touch_face(vehicle::Action a) {
+  switch (a) {
+    case vehicle::Action::throttle: return IM_COL32(70, 200, 100, 255);
+    case vehicle::Action::brake: return IM_COL32(225, 80, 70, 255);
+    case vehicle::Action::horn: return IM_COL32(250, 200, 70, 255);
+    default: return IM_COL32(235, 238, 245, 255);
+  }
+}
+
+const char* touch_label(vehicle::Action a, bool walking) {
+  switch (a) {
+    case vehicle::Action::throttle: return walking ? "WALK" : "GAS";
+    case vehicle::Action::brake: return walking ? "BACK" : "BRAKE";
+    case vehicle::Action::horn: return "HORN";
+    case vehicle::Action::indicator_left: return "\u21e6";
+    case vehicle::Action::indicator_right: return "\u21e8";
+    default: return vehicle::action_name(a);
+  }
+}
+
+}  // namespace
+
+void UiPainter::draw_hud(const vehicle::BusHud& hud, const std::string& hint, float window_w, float window_h) {
   if (!hud.present) return;
   CanvasMap map(window_w, window_h);
   const float s = map.scale();
-  Rect box = map.place({1070, 110, 190, 110}, {1070, 110, 190, 110});
   ImDrawList* dl = draw_list();
-  element("HUD.Speed", box, false);
-  dl->AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.x + box.w, box.y + box.h), IM_COL32(10, 12, 16, 150), 10 * s);
+  auto box_at = [&](const Rect& ref, const Rect& anchor, const char* name) {
+    Rect r = map.place(ref, anchor);
+    element(name, r, false);
+    dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), IM_COL32(10, 12, 16, 150), 10 * s);
+    return r;
+  };
+  Rect box = box_at(kHudAnchor, kHudAnchor, "HUD.Speed");
   char speed[32];
   std::snprintf(speed, sizeof speed, "%d", int(std::lround(std::abs(hud.speed_kmh))));
   text(dl, 46 * s, {box.x + 8 * s, box.y + 4 * s, box.w * 0.58f, 56 * s}, speed, IM_COL32_WHITE, "right");
   text(dl, 18 * s, {box.x + box.w * 0.64f, box.y + 20 * s, box.w * 0.34f, 24 * s}, "km/h",
-               IM_COL32(200, 205, 215, 255), "left");
+       IM_COL32(200, 205, 215, 255), "left");
   std::string gear = hud.gear == "R" || hud.gear == "N" ? hud.gear : "Gear " + hud.gear;
   text(dl, 26 * s, {box.x + box.w * 0.22f, box.y + 62 * s, box.w * 0.56f, 40 * s}, gear,
-               hud.reversing ? IM_COL32(255, 120, 90, 255) : IM_COL32(255, 210, 90, 255), "center");
+       hud.reversing ? IM_COL32(255, 120, 90, 255) : IM_COL32(255, 210, 90, 255), "center");
   // Indicator arrows either side of the gear, lit as the lamps blink.
   auto arrow = [&](float cx, float dir, bool lit) {
     float cy = box.y + 82 * s, w = 14 * s;
@@ -261,20 +294,27 @@ void UiPainter::draw_hud(const vehicle::BusHud& hud, float window_w, float windo
   };
   arrow(box.x + 24 * s, 1.0f, hud.left_lit);
   arrow(box.x + box.w - 24 * s, -1.0f, hud.right_lit);
-  if (hud.on_foot && !hud.player_control) {
-    Rect hint = map.place({340, 24, 600, 56}, {340, 24, 600, 56});
-    element("HUD.Hint", hint, false);
-    dl->AddRectFilled(ImVec2(hint.x, hint.y), ImVec2(hint.x + hint.w, hint.y + hint.h), IM_COL32(10, 12, 16, 150), 10 * s);
-    text(dl, 26 * s, {hint.x, hint.y, hint.w, hint.h}, "Walk to the bus's front door", IM_COL32_WHITE, "center");
-  }
+  // The rows under the speed stack up: where to go, then who is aboard.
+  float row_y = 228;
   if (!hud.goal.empty()) {
-    Rect g = map.place({1070, 228, 190, 44}, {1070, 228, 190, 44});
-    element("HUD.Goal", g, false);
-    dl->AddRectFilled(ImVec2(g.x, g.y), ImVec2(g.x + g.w, g.y + g.h), IM_COL32(10, 12, 16, 150), 10 * s);
-    char text[48];
-    std::snprintf(text, sizeof text, "%s  %d m", hud.goal.c_str(), int(std::lround(hud.goal_m)));
+    Rect g = box_at({1070, row_y, 190, 44}, kHudAnchor, "HUD.Goal");
+    char line[48];
+    std::snprintf(line, sizeof line, "%s  %d m", hud.goal.c_str(), int(std::lround(hud.goal_m)));
     ImU32 ink = hud.goal == "Finish" ? IM_COL32(255, 210, 90, 255) : IM_COL32(120, 190, 255, 255);
-    this->text(dl, 24 * s, {g.x, g.y, g.w, g.h}, text, ink, "center");
+    text(dl, 24 * s, g, line, ink, "center");
+    row_y += 52;
+  }
+  if (hud.seats > 0 && !hud.on_foot) {
+    Rect p = box_at({1070, row_y, 190, 44}, kHudAnchor, "HUD.Passengers");
+    char line[48];
+    std::snprintf(line, sizeof line, "Seated %d / %d", hud.seated, hud.seats);
+    text(dl, 22 * s, p, line, IM_COL32(225, 230, 240, 255), "center");
+  }
+  // Below the rear-view mirror's place, so the cockpit keeps its mirror.
+  if (!hint.empty()) {
+    const Rect ref{340, 145, 600, 50};
+    Rect h = box_at(ref, ref, "HUD.Hint");
+    text(dl, 24 * s, {h.x + 10 * s, h.y, h.w - 20 * s, h.h}, hint, IM_COL32_WHITE, "center");
   }
 }
 
@@ -291,30 +331,39 @@ void UiPainter::draw_touch_controls(const vehicle::BusHud& hud, const vehicle::C
     auto a = vehicle::Action(i);
     const vehicle::TouchRect& t = mapper.settings().touch_for(a);
     if (t.empty() || !mapper.shows(a, scheme, has_accelerometer)) continue;
+    if (walking && vehicle::drives_only(a)) continue;
     ImVec2 p0(t.rect.x * window_w, t.rect.y * window_h), p1((t.rect.x + t.rect.z) * window_w, (t.rect.y + t.rect.w) * window_h);
-    bool down = out.touch_pressed[i];
-    element(std::string("Touch.") + vehicle::action_name(a), {p0.x, p0.y, p1.x - p0.x, p1.y - p0.y}, true);
-    dl->AddRectFilled(p0, p1, down ? IM_COL32(255, 255, 255, 110) : IM_COL32(255, 255, 255, 50), 14 * s);
-    dl->AddRect(p0, p1, IM_COL32(255, 255, 255, 140), 14 * s, 0, 2 * s);
+    const Rect r{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+    // Held, a control lights up solid, as a pressed key would: the finger covering it must not hide it.
+    const bool down = out.touch_pressed[i];
+    element(std::string("Touch.") + vehicle::action_name(a), r, true);
+    const float round = std::min(14 * s, std::min(r.w, r.h) * 0.3f);
+    dl->AddRectFilled(p0, p1, down ? touch_face(a) : IM_COL32(255, 255, 255, 50), round);
+    dl->AddRect(p0, p1, down ? IM_COL32(255, 255, 255, 255) : IM_COL32(255, 255, 255, 140), round, 0,
+                (down ? 4 : 2) * s);
     ImVec2 c((p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f);
-    float r = std::min(p1.x - p0.x, p1.y - p0.y) * 0.25f;
-    ImU32 ink = IM_COL32(255, 255, 255, 230);
+    float tri = std::min(r.w, r.h) * 0.25f;
+    ImU32 ink = down ? IM_COL32(20, 24, 30, 255) : IM_COL32(255, 255, 255, 230);
+    const bool lamp = (a == vehicle::Action::indicator_left && hud.left_lit) ||
+                      (a == vehicle::Action::indicator_right && hud.right_lit);
+    if (lamp && !down) ink = IM_COL32(60, 230, 90, 255);
     if (a == vehicle::Action::steer_left || a == vehicle::Action::steer_right) {
       float d = a == vehicle::Action::steer_left ? -1.0f : 1.0f;
-      dl->AddTriangleFilled(ImVec2(c.x + d * r, c.y), ImVec2(c.x - d * r * 0.6f, c.y - r), ImVec2(c.x - d * r * 0.6f, c.y + r), ink);
+      dl->AddTriangleFilled(ImVec2(c.x + d * tri, c.y), ImVec2(c.x - d * tri * 0.6f, c.y - tri),
+                            ImVec2(c.x - d * tri * 0.6f, c.y + tri), ink);
     } else {
-      const char* label = a == vehicle::Action::throttle ? (walking ? "WALK" : "GAS")
-                          : a == vehicle::Action::brake  ? (walking ? "BACK" : "BRAKE")
-                                                         : vehicle::action_name(a);
-      text(dl, std::min(26 * s, (p1.x - p0.x) * 0.3f), {p0.x, p0.y, p1.x - p0.x, p1.y - p0.y}, label, ink, "center");
+      const bool arrow = a == vehicle::Action::indicator_left || a == vehicle::Action::indicator_right;
+      const float size = arrow ? std::min(r.h * 0.8f, 52 * s) : std::min(26 * s, r.w * 0.3f);
+      text(dl, size, r, touch_label(a, walking), ink, "center");
     }
   }
   if (scheme == ControlScheme::wheel) {
     const auto& st = mapper.settings();
     ImVec2 c(st.wheel_center.x * window_w, st.wheel_center.y * window_h);
-    float r = st.wheel_radius * window_h;
+    float r = st.wheel_radius_on(window_h > 0 ? window_w / window_h : 1.0f) * window_h;
     element("Touch.wheel", {c.x - r, c.y - r, 2 * r, 2 * r}, true);
-    dl->AddCircle(c, r, IM_COL32(255, 255, 255, 200), 48, 10 * s);
+    const bool held = out.wheel_angle != 0.0f;
+    dl->AddCircle(c, r, held ? IM_COL32(255, 255, 255, 255) : IM_COL32(255, 255, 255, 200), 48, 10 * s);
     dl->AddCircleFilled(c, r * 0.18f, IM_COL32(255, 255, 255, 160), 24);
     for (float spoke : {90.0f, 210.0f, 330.0f}) {
       float ang = glm::radians(spoke + out.wheel_angle);
@@ -383,19 +432,37 @@ void UiPainter::draw_overlays(const OverlayLayout& layout, float scale) {
 }
 
 void UiPainter::draw_debug_overlay(const RenderStats& st, float frame_ms, const std::string& scene, int ui_items) {
-  ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_Always);
+  // Read, never tapped: it lies where no control is and lets every tap through.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  std::vector<Rect> controls, others;
+  for (const DrawnElement& e : record_.elements) {
+    if (e.interactive) controls.push_back(e.rect);
+    else if (e.rect.w * e.rect.h < 0.5f * display.x * display.y) others.push_back(e.rect);  // not a backdrop
+  }
+  const Rect at = clear_spot({debug_size_.x, debug_size_.y}, {display.x, display.y}, controls, others);
+  ImGui::SetNextWindowPos(ImVec2(at.x, at.y), ImGuiCond_Always);
   ImGui::SetNextWindowBgAlpha(0.7f);
   ImGui::Begin("##debug", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
-                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
-  ImGui::Text("scene %s", scene.c_str());
-  ImGui::Text("%.1f ms  (%.0f fps)", frame_ms, frame_ms > 0 ? 1000.0f / frame_ms : 0.0f);
-  ImGui::Text("draw calls %d  (views %d)", st.draw_calls, st.views);
-  ImGui::Text("triangles %d  instances %d", st.triangles, st.instances);
-  ImGui::Text("static batches %d  lights %d", st.static_batches, st.lights);
-  ImGui::Text("characters %d  UI elements %d", st.characters, ui_items);
-  ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-  element("DebugOverlay", {at.x, at.y, size.x, size.y}, false);
+                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs);
+  // Each line is recorded like every other text on screen.
+  auto line = [&](const char* format, auto... values) {
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    ImGui::TextUnformatted(buffer);
+    const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    record_.texts.push_back({buffer, {a.x, a.y, b.x - a.x, b.y - a.y}});
+  };
+  line("scene %s", scene.c_str());
+  line("%.1f ms  (%.0f fps)", frame_ms, frame_ms > 0 ? 1000.0f / frame_ms : 0.0f);
+  line("draw calls %d  (views %d)", st.draw_calls, st.views);
+  line("triangles %d  instances %d", st.triangles, st.instances);
+  line("static batches %d  lights %d", st.static_batches, st.lights);
+  line("characters %d  UI elements %d", st.characters, ui_items);
+  ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+  // The spot is chosen before the window knows its size: next frame's uses this one's.
+  debug_size_ = {size.x, size.y};
+  element("DebugOverlay", {pos.x, pos.y, size.x, size.y}, false);
   ImGui::End();
 }
 

@@ -36,20 +36,23 @@ class UiPainter {
   std::string init(SDL_Window* window, void* gl_context, const std::filesystem::path& assets_dir);
   void process_event(const SDL_Event& e);
   void begin_frame();
-  // ImGui wants the mouse (the debug overlay is under it).
+  // ImGui wants the mouse (none of its windows takes input now; kept for any that would).
   bool wants_pointer() const;
 
   void draw_scene_ui(const std::vector<UiItem>& items, TextureCache& textures, Handle<UiElement> pressed, float scale);
   void draw_loading_bars(const std::vector<LoadingBar>& bars);
   void draw_mirror(GLuint texture, float window_w, float window_h);
-  // Speed, gear, indicator lamps, the walking hint and where to drive next, from the frame's
-  // `vehicle::bus_hud()` (gathered once a frame: it walks the scene), when there is a bus in play.
-  void draw_hud(const vehicle::BusHud& hud, float window_w, float window_h);
-  // The touch driving controls of the control scheme, while the player drives or walks the driver.
+  // Speed, gear, indicator lamps, where to drive next, the passengers aboard and the hint of the
+  // moment (`vehicle::hud_hint`), from the frame's `vehicle::bus_hud()` (gathered once a frame: it
+  // walks the scene), when there is a bus in play.
+  void draw_hud(const vehicle::BusHud& hud, const std::string& hint, float window_w, float window_h);
+  // The touch driving controls of the control scheme (with the horn and the indicators while the
+  // bus is driven), lit while held, while the player drives or walks the driver.
   void draw_touch_controls(const vehicle::BusHud& hud, const vehicle::ControlMapper& mapper,
                            const vehicle::ControlOutput& out, bool has_accelerometer, float window_w, float window_h);
   // Ads and the consent form, above everything else.
   void draw_overlays(const OverlayLayout& layout, float scale);
+  // The F3 figures, drawn last where they cover no control; taps go through them.
   void draw_debug_overlay(const RenderStats& stats, float frame_ms, const std::string& scene, int ui_items);
   // Renders everything drawn since begin_frame(); returns the number of ImGui draw commands.
   int end_frame();
@@ -69,6 +72,7 @@ class UiPainter {
   bool ready_ = false;
   ImFont* font_ = nullptr;
   UiRecord record_;
+  glm::vec2 debug_size_{280.0f, 140.0f};  // the debug overlay's size last frame
 };
 
 // Draws text inside a rectangle: wrapped at words, aligned left, centre or right, centred

@@ -7,7 +7,10 @@
 
 #include "platform/runtime/asset_paths.h"
 #include "platform/runtime/runtime.h"
+#include "core/engine_start.h"
+#include "platform/runtime/scene_object.h"
 #include "platform/vehicle/control_scheme.h"
+#include "render/ui/key_press.h"
 #include "vehicle/bus_hud.h"
 #include "vehicle/sdl/sdl_controls.h"
 
@@ -84,6 +87,7 @@ void GameSession::handle_event(const SDL_Event& e) {
       if (e.key.keysym.sym == SDLK_F11) window_.toggle_fullscreen();
       if (e.key.keysym.sym == SDLK_F3) debug_overlay_ = !debug_overlay_;
       if (e.key.keysym.sym == SDLK_F12) shot_requested_ = true;
+      if (e.key.keysym.sym == SDLK_ESCAPE) escape_overlay();
       break;
     default:
       break;
@@ -106,6 +110,8 @@ void GameSession::step(double dt) {
     std::erase_if(raw.touches, [&](const vehicle::TouchPoint& t) { return t.id < 0 || t.id == input_.pointer_finger(); });
   last_controls_ = controls_->update(raw, control_scheme(), float(dt));
   vehicle::apply_controls(last_controls_);
+  if (last_controls_.start_engine)
+    if (SceneObject* start = shown_engine_start()) press_like_a_tap(ui_items_, overlays_, start->id());
   if (before_frame) before_frame(runtime_->input());
   const Input::Drive& d = runtime_->input().drive;
   runtime_->input().walk = {d.steer, std::clamp(d.throttle - d.brake, -1.0f, 1.0f)};
@@ -128,7 +134,7 @@ void GameSession::draw(float camera_dt) {
   // loading overlays cover them.
   const vehicle::BusHud hud = vehicle::bus_hud();
   painter_.draw_touch_controls(hud, *controls_, last_controls_, has_accelerometer_, ww, wh);
-  painter_.draw_hud(hud, ww, wh);
+  painter_.draw_hud(hud, vehicle::hud_hint(hud, controls_->settings()), ww, wh);
   painter_.draw_scene_ui(ui_items_, renderer_.textures(), ui_pointer_.pressed(), CanvasMap(ww, wh).scale());
   painter_.draw_loading_bars(loading_.update(ui_items_, runtime_->time()));
   overlays_ = layout_sdk_overlays(ww, wh);

@@ -22,6 +22,7 @@ std::string GameWindow::open(const WindowOptions& o) {
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!window_) return std::string("cannot open the window: ") + SDL_GetError();
   fullscreen_ = o.fullscreen;
+  windowed_ = {o.width, o.height};
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
   SDL_GL_MakeCurrent(window_, context_);
@@ -37,7 +38,11 @@ glm::ivec2 GameWindow::drawable_size() const {
 
 void GameWindow::toggle_fullscreen() {
   fullscreen_ = !fullscreen_;
+  if (fullscreen_) SDL_GetWindowSize(window_, &windowed_.x, &windowed_.y);
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Where no window manager puts it back, the window keeps the screen's size after fullscreen
+  // (and the UI lays out for a screen it no longer has): ask for the size it had.
+  if (!fullscreen_ && windowed_.x > 0 && windowed_.y > 0) SDL_SetWindowSize(window_, windowed_.x, windowed_.y);
 }
 
 void GameWindow::swap() { SDL_GL_SwapWindow(window_); }

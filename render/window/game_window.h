@@ -36,6 +36,7 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  glm::ivec2 windowed_{0, 0};  // the size to come back to from fullscreen
 };
 
 }  // namespace bl::render

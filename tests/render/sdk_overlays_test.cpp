@@ -99,13 +99,16 @@ TEST_F(SdkOverlays, TheConsentFormIsAModalPanelWithTwoAnswersAndAClose) {
     consent::ConsentStatus status;
     std::optional<consent::ConsentChoice> choice;
   };
+  // Esc is the keyboard's close button.
   const Case cases[] = {{"Do not agree", consent::ConsentStatus::obtained, consent::ConsentChoice::declined},
                         {"Agree", consent::ConsentStatus::obtained, consent::ConsentChoice::agreed},
-                        {"Close", consent::ConsentStatus::required, std::nullopt}};
+                        {"Close", consent::ConsentStatus::required, std::nullopt},
+                        {"Esc", consent::ConsentStatus::required, std::nullopt}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
     consent::LocalConsentService& svc = consent::LocalConsentService::current();
+    EXPECT_FALSE(escape_overlay()) << "no form: Esc closes nothing";
     svc.set_form_available(true);
     svc.set_status(consent::ConsentStatus::required);
     std::optional<consent::ConsentForm> form;
@@ -121,9 +124,13 @@ TEST_F(SdkOverlays, TheConsentFormIsAModalPanelWithTwoAnswersAndAClose) {
     std::vector<std::string> labels;
     for (const OverlayButton& b : l.buttons) labels.push_back(b.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"Do not agree", "Agree", "Close"}));
-    auto it = std::find(labels.begin(), labels.end(), c.label);
-    ASSERT_NE(it, labels.end());
-    tap(l, centre_of(l.buttons[size_t(it - labels.begin())]));
+    if (std::string(c.label) == "Esc") {
+      EXPECT_TRUE(escape_overlay());
+    } else {
+      auto it = std::find(labels.begin(), labels.end(), c.label);
+      ASSERT_NE(it, labels.end());
+      tap(l, centre_of(l.buttons[size_t(it - labels.begin())]));
+    }
     frames(1);
     EXPECT_FALSE(svc.form_on_screen()) << c.label;
     EXPECT_TRUE(dismissed) << c.label;

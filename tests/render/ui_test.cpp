@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "platform/ui/ui.h"
 #include "render/input/pointer_tracker.h"
+#include "render/ui/key_press.h"
 #include "render/ui/ui_layout.h"
 #include "render/ui/ui_pointer.h"
 #include "tests/platform/runtime_fixture.h"
@@ -108,6 +109,22 @@ TEST_F(SceneUi, AButtonPressesWhenTheTapStartsAndEndsOnIt) {
   tap(ui, {320, 320}, {320, 320});
   EXPECT_EQ(sound()->play_count(), 1u);
   EXPECT_TRUE(ui.has_pointer());
+}
+
+// Enter stands for START: it presses a button only where a tap at its centre would reach it.
+TEST_F(SceneUi, AKeyPressesAButtonOnlyWhereATapWould) {
+  const OverlayLayout no_overlays;
+  EXPECT_TRUE(press_like_a_tap(items(), no_overlays, find("Later")->id()));
+  EXPECT_EQ(sound()->play_count(), 1u);
+  EXPECT_FALSE(press_like_a_tap(items(), no_overlays, find("Tiny")->id())) << "not interactable";
+  EXPECT_FALSE(press_like_a_tap(items(), no_overlays, find("Hidden")->id())) << "not drawn";
+  EXPECT_FALSE(press_like_a_tap(items(), no_overlays, find("Panel")->id())) << "not a button";
+  OverlayLayout ad;
+  ad.modal = true;
+  EXPECT_FALSE(press_like_a_tap(items(), ad, find("Later")->id())) << "under a full-screen ad";
+  find("Loading")->set_active(true);
+  EXPECT_FALSE(press_like_a_tap(items(), no_overlays, find("Later")->id())) << "under the loading overlay";
+  EXPECT_EQ(sound()->play_count(), 1u);
 }
 
 TEST_F(SceneUi, ASliderFollowsTheDragAcrossItsTrack) {

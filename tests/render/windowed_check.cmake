@@ -140,6 +140,11 @@ elseif(CASE STREQUAL "scene")
   if(SCENE_DIR MATCHES "/fixtures/")
     set(min 0)
   endif()
+  if(SCENE STREQUAL "Complete")
+    # Opened on its own it has no result to show, only its backdrop: tests/window/screens/
+    # complete.json looks at it after a won and a failed drive.
+    set(min 0)
+  endif()
   set(extra)
   if(text MATCHES "\"type\": *\"VehicleCamera\"")
     set(extra --draw-calls)

@@ -6,11 +6,13 @@
 
 #include "core/game_handler.h"
 #include "core/game_manger.h"
+#include "passengers/civilian_passenger.h"
 #include "passengers/civilian_pick.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/scene_object.h"
 #include "tests/content/game_scenes.h"
 #include "vehicle/bus_hud.h"
+#include "vehicle/control_settings.h"
 
 namespace bl::vehicle {
 namespace {
@@ -66,6 +68,71 @@ TEST(BusHudOnFoot, FollowsTheWalkingDriverThroughTheOpening) {
 
   Game_Handler::instance->Controller_Off();
   EXPECT_EQ(bus_hud().goal, "") << "no directions while the game has the controls";
+}
+
+// The HUD's one line says what the player is to do now: walk to the bus, press START (by the key
+// the settings bind), slow down before a stop (which takes the bus at whatever speed it comes in).
+TEST(BusHudHint, SaysWhatToDoNow) {
+  auto hud = [](auto change) {
+    BusHud h;
+    h.present = true;
+    change(h);
+    return h;
+  };
+  const ControlSettings controls = default_control_settings();
+  ControlSettings rebound = controls;
+  rebound.keys[size_t(Action::start_engine)] = {"S"};
+  struct Case {
+    BusHud hud;
+    const ControlSettings& controls;
+    std::string hint;
+  } cases[] = {
+      {hud([](BusHud& h) { h.on_foot = true; }), controls, "Walk to the bus's front door"},
+      {hud([](BusHud& h) { h.start_waiting = true; }), controls, "Press START (Enter) to start the engine"},
+      {hud([](BusHud& h) { h.start_waiting = true; }), rebound, "Press START (S) to start the engine"},
+      {hud([](BusHud& h) { h.player_control = true, h.goal = "Stop", h.goal_m = 50, h.speed_kmh = 30; }), controls,
+       "Bus stop ahead: slow down, the bus stops at the sign"},
+      {hud([](BusHud& h) { h.player_control = true, h.goal = "Stop", h.goal_m = 50, h.speed_kmh = 8; }), controls, ""},
+      {hud([](BusHud& h) { h.player_control = true, h.goal = "Stop", h.goal_m = 90, h.speed_kmh = 40; }), controls, ""},
+      {hud([](BusHud& h) { h.player_control = true, h.goal = "Finish", h.goal_m = 20, h.speed_kmh = 40; }), controls, ""},
+      {BusHud{}, controls, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hud_hint(c.hud, c.controls), c.hint);
+}
+
+TEST(BusHudPassengers, CountsThoseSeatedInTheBusInPlayAgainstItsSeats) {
+  auto game = city_level_in_play();
+  ASSERT_TRUE(game);
+  game->frame(1.0 / 60.0);
+  BusHud hud = bus_hud();
+  EXPECT_EQ(hud.seats, 8) << "every bus of the game seats eight";
+  EXPECT_EQ(hud.seated, 0);
+  // Seat the passengers of level 0 (in play) and one of level 1 (not in play).
+  int seated = 0;
+  std::vector<Civilian_Passenger*> elsewhere;
+  rt().walk_objects([&](SceneObject& o) {
+    auto* p = o.get_component<Civilian_Passenger>();
+    if (!p) return;
+    if (o.active_in_hierarchy() && seated < 3) p->SeatSit = true, ++seated;
+    else if (!o.active_in_hierarchy()) elsewhere.push_back(p);
+  });
+  ASSERT_EQ(seated, 3);
+  ASSERT_FALSE(elsewhere.empty());
+  elsewhere.front()->SeatSit = true;
+  hud = bus_hud();
+  EXPECT_EQ(hud.seated, 3);
+  EXPECT_EQ(hud.seats, 8);
+}
+
+TEST(BusHudStart, WaitsForStartWhileTheControlIsUpAndTheBusNotHandedOver) {
+  auto game = city_level_in_play();
+  ASSERT_TRUE(game);
+  game->frame(1.0 / 60.0);
+  EXPECT_FALSE(bus_hud().start_waiting);
+  Game_Handler::instance->Engine_start->set_active(true);
+  EXPECT_TRUE(bus_hud().start_waiting);
+  GameManger::Instance->Controller_On();
+  EXPECT_FALSE(bus_hud().start_waiting) << "handed over: START has done its work even if still up";
 }
 
 }  // namespace

@@ -51,6 +51,40 @@ TEST(ControlMapper, ActionsFireOnceAPressAndTheHornWhileHeld) {
   EXPECT_FALSE(out.horn);
 }
 
+TEST(ControlMapper, EnterOrThePadsStartPressesStartOncePerPress) {
+  ControlMapper m;
+  for (const char* key : {"Return", "Keypad Enter"}) {
+    EXPECT_TRUE(m.update(keys({key}), ControlScheme::buttons, 0.016f).start_engine) << key;
+    EXPECT_FALSE(m.update(keys({key}), ControlScheme::buttons, 0.016f).start_engine) << key << " held";
+    m.update(keys({}), ControlScheme::buttons, 0.016f);
+  }
+  RawControls pad;
+  pad.gamepad.connected = true;
+  pad.gamepad.buttons = {"start"};
+  EXPECT_TRUE(m.update(pad, ControlScheme::wheel, 0.016f).start_engine);
+  EXPECT_EQ(key_label("Return"), "Enter");
+  EXPECT_EQ(key_label("Space"), "Space");
+}
+
+TEST(ControlMapper, TheHornAndIndicatorsHaveTouchButtonsInEveryScheme) {
+  const ControlSettings s = default_control_settings();
+  for (ControlScheme scheme : {ControlScheme::buttons, ControlScheme::tilt, ControlScheme::wheel}) {
+    ControlMapper m;
+    RawControls r;
+    r.touches = {touch(1, middle_of(s.touch_for(Action::horn))), touch(2, middle_of(s.touch_for(Action::indicator_left)))};
+    ControlOutput out = m.update(r, scheme, 0.016f);
+    EXPECT_TRUE(out.horn && out.indicator_left && !out.indicator_right);
+    EXPECT_TRUE(out.touch_pressed[size_t(Action::horn)] && out.touch_pressed[size_t(Action::indicator_left)]);
+    out = m.update(r, scheme, 0.016f);
+    EXPECT_TRUE(out.horn) << "held";
+    EXPECT_FALSE(out.indicator_left) << "once a touch";
+    r.touches = {touch(3, middle_of(s.touch_for(Action::indicator_right)))};
+    EXPECT_TRUE(m.update(r, scheme, 0.016f).indicator_right);
+  }
+  for (Action a : {Action::horn, Action::indicator_left, Action::indicator_right}) EXPECT_TRUE(drives_only(a));
+  for (Action a : {Action::throttle, Action::brake, Action::steer_left}) EXPECT_FALSE(drives_only(a)) << "walks too";
+}
+
 TEST(ControlMapper, AGamepadDrivesWithADeadZoneWithoutAJumpAtItsEdge) {
   ControlMapper m;
   RawControls r;
@@ -131,6 +165,30 @@ TEST(ControlMapper, TheOnScreenWheelTurnsWithTheFingerAndSpringsBack) {
   EXPECT_EQ(out.drive.steer, 0.0f);
 }
 
+// On a squarer screen the wheel shrinks to stay in its corner (clear of the middle, where the pause
+// menu sits), and answers only inside the circle it is drawn as.
+TEST(ControlMapper, TheWheelKeepsToItsCornerOnASquarerScreen) {
+  const ControlSettings s = default_control_settings();
+  EXPECT_FLOAT_EQ(s.wheel_radius_on(16.0f / 9.0f), s.wheel_radius);
+  EXPECT_FLOAT_EQ(s.wheel_radius_on(4.0f / 3.0f), 0.5f * s.wheel_max_width * 4.0f / 3.0f);
+  for (float aspect : {4.0f / 3.0f, 16.0f / 9.0f, 2340.0f / 1080.0f}) {
+    const float r = s.wheel_radius_on(aspect);
+    EXPECT_LE((s.wheel_center.x + r / aspect), 0.3f) << "right edge of the wheel at aspect " << aspect;
+    for (float reach : {0.9f, 1.1f}) {
+      ControlMapper m;
+      RawControls raw;
+      raw.aspect = aspect;
+      // Grab the rim at the top, drag a quarter turn clockwise.
+      raw.touches = {touch(5, {s.wheel_center.x, s.wheel_center.y - r * reach})};
+      m.update(raw, ControlScheme::wheel, 0.016f);
+      raw.touches = {touch(5, {s.wheel_center.x + r * reach / aspect, s.wheel_center.y})};
+      const float steer = m.update(raw, ControlScheme::wheel, 0.016f).drive.steer;
+      if (reach < 1.0f) EXPECT_GT(steer, 0.4f) << aspect;
+      else EXPECT_EQ(steer, 0.0f) << "outside the drawn wheel, aspect " << aspect;
+    }
+  }
+}
+
 class ControlSettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -185,6 +243,7 @@ TEST_F(ControlSettingsFile, TheShippedSettingsFileSaysWhatTheBuiltInDefaultsSay)
     EXPECT_EQ(shipped.pad_buttons[i], built_in.pad_buttons[i]) << action_name(Action(i));
     EXPECT_EQ(shipped.touch[i].rect, built_in.touch[i].rect) << action_name(Action(i));
   }
+  EXPECT_FLOAT_EQ(shipped.wheel_max_width, built_in.wheel_max_width);
   EXPECT_FALSE(log::contains("settings.json:")) << "the shipped section is clean";
 }
 

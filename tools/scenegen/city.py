@@ -121,6 +121,13 @@ def route_junctions(level):
     return out
 
 
+def route_junction_marks(level, spacing):
+    """The junctions the route passes, for the routes file: where each lies and whether the
+    route turns there (content tests measure where the bus is given back against them)."""
+    corners = {tuple(j) for j in level["route"][1:-1]}
+    return [{"at": [float(x) for x in g.grid_point(j, spacing)], "turn": j in corners} for j in route_junctions(level)]
+
+
 def side_streets(desc, level):
     """The streets leaving each junction of the route that the route does not take."""
     n = desc["grid"]["junctions"]
@@ -136,33 +143,72 @@ def side_streets(desc, level):
     return out
 
 
-def turn_sign(parent, name, pos, facing, right):
-    """A blue board over the bus's lane with a white arrow to the side the route turns to."""
+def turn_sign(parent, name, pos, facing, way):
+    """A blue board over the bus's lane with a white arrow: left, right or ahead."""
     sign = parent.child(name, pos=pos, rot=(0, g.yaw_of(facing), 0))
-    side = 1 if right else -1
     # the pole stands on the kerb to the right of the lane, whichever way the arrow points
     sign.child("Pole", pos=(4.2, -2.6, 0.1)).mesh("cylinder", size=(0.2, 5.6, 0.2), color=(0.55, 0.57, 0.6, 1))
     sign.child("Arm", pos=(2.1, 0.9, 0.1)).mesh("box", size=(4.4, 0.15, 0.15), color=(0.55, 0.57, 0.6, 1))
     sign.child("Board", pos=(0, 0, 0)).mesh("box", size=(3.2, 1.7, 0.12), color=P.STOP, shadows=False)
+    if way == "Ahead":
+        sign.child("Shaft", pos=(0, -0.2, -0.08)).mesh("box", size=(0.3, 1.0, 0.04), color=P.SIGN_ARROW,
+                                                       shadows=False)
+        for arm, dx in (("ArrowLeft", -0.24), ("ArrowRight", 0.24)):
+            sign.child(arm, pos=(dx, 0.31, -0.08), rot=(0, 0, 45 if dx < 0 else -45)).mesh(
+                "box", size=(0.75, 0.3, 0.04), color=P.SIGN_ARROW, shadows=False)
+        return
+    side = 1 if way == "Right" else -1
     sign.child("Shaft", pos=(-side * 0.2, 0, -0.08)).mesh("box", size=(1.5, 0.3, 0.04), color=P.SIGN_ARROW, shadows=False)
     for arm, dy in (("ArrowUp", 0.24), ("ArrowDown", -0.24)):
         sign.child(arm, pos=(side * 0.55, dy, -0.08), rot=(0, 0, -45 * side * (1 if dy > 0 else -1))).mesh(
             "box", size=(0.75, 0.3, 0.04), color=P.SIGN_ARROW, shadows=False)
 
 
+# Where the signs stand, metres before the junction's centre: clear of the junction before it
+# (70 m back), and far enough ahead for a bus at city speed to slow down for the turn.
+SIGN_BEFORE = 24.0
+
+
 def add_turn_signs(root, level, spacing):
-    """A sign before every corner of the route: the side streets fail the level, so the driver has to
-    know in time which way the route goes."""
-    route = [tuple(j) for j in level["route"]]
-    for i in range(1, len(route) - 1):
-        a, j, b = (g.grid_point(x, spacing) for x in (route[i - 1], route[i], route[i + 1]))
+    """A sign before every junction the route crosses, with the way it goes there: the other
+    streets fail the level, so the driver has to know in time which way the route goes."""
+    route = route_junctions(level)
+    for k in range(1, len(route) - 1):
+        a, j, b = (g.grid_point(x, spacing) for x in (route[k - 1], route[k], route[k + 1]))
         din, dout = g.norm(g.sub(j, a)), g.norm(g.sub(b, j))
-        if abs(din[0] * dout[0] + din[2] * dout[2]) > 0.99:
-            continue  # straight on: the side streets' barriers say enough
         right = g.right_of(din)
-        turns_right = dout[0] * right[0] + dout[2] * right[2] > 0
-        pos = g.add(g.add(j, g.scale(din, -24)), g.add(g.scale(right, 3.0), (0, 5.4, 0)))
-        turn_sign(root, f"TurnSign{i}", pos, din, turns_right)
+        if abs(din[0] * dout[0] + din[2] * dout[2]) > 0.99:
+            way = "Ahead"
+        else:
+            way = "Right" if dout[0] * right[0] + dout[2] * right[2] > 0 else "Left"
+        pos = g.add(g.add(j, g.scale(din, -SIGN_BEFORE)), g.add(g.scale(right, 3.0), (0, 5.4, 0)))
+        turn_sign(root, f"TurnSign{k}_{way}", pos, din, way)
+
+
+def along_lane(lane, p):
+    """Metres along the lane to the point of it nearest to `p`."""
+    best, best_along, walked = math.inf, 0.0, 0.0
+    for a, b, seg in zip(lane.points, lane.points[1:], lane.lengths):
+        ab = g.sub(b, a)
+        t = max(0.0, min(1.0, ((p[0] - a[0]) * ab[0] + (p[2] - a[2]) * ab[2]) / (seg * seg))) if seg else 0.0
+        off = g.length(g.sub(p, g.add(a, g.scale(ab, t))))
+        if off < best:
+            best, best_along = off, walked + t * seg
+        walked += seg
+    return best_along
+
+
+def scripted_view(level, lane, spacing):
+    """The level as its scripted pieces place themselves: in metres along its lane, every junction
+    it crosses, those where the route turns, the finish and where the bus starts."""
+    corners = {tuple(j) for j in level["route"][1:-1]}
+    crossings, turns = [], []
+    for j in route_junctions(level):
+        at = along_lane(lane, g.grid_point(j, spacing))
+        crossings.append(at)
+        if j in corners:
+            turns.append(at)
+    return dict(level, crossings=crossings, turns=turns, finish=lane.total - 8, start=BUS_START)
 
 
 def build_level(scene, desc, index, hooks):
@@ -196,7 +242,7 @@ def build_level(scene, desc, index, hooks):
         hazard.comp("BoxTrigger", size=[11, 2, 1.5])
         hazard.child("Barrier", pos=(0, 0, 0)).mesh("box", size=(11, 1.2, 0.6), color=P.HAZARD)
     add_turn_signs(root, level, sp)
-    hooks.scripted(scene, root, index, lane, level)
+    hooks.scripted(scene, root, index, lane, scripted_view(level, lane, sp))
     return root, lane
 
 
@@ -232,6 +278,8 @@ def build(hooks):
         mp = poses_root.child(f"MissionStart{m}", oid=f"cmission{m}", pos=(p[0] + 3, 0.05, p[2] + 12))
         missions.append(mp.id)
     scene.routes = g.routes_of(desc, lanes)
+    for level, out in zip(desc["levels"], scene.routes["levels"]):
+        out["junctions"] = route_junction_marks(level, sp)
     hooks.driving_core(scene, "city", levels, poses, drivers, missions, lanes, desc)
     hooks.free_mode(scene, desc)
     hooks.traffic(scene, desc)

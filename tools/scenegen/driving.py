@@ -205,32 +205,37 @@ class Hooks:
 
     def extras(self, scene):
         """Weather and sky, ad pacing and the no-internet bar of the sky offer."""
-        canvas = scene.add("Ads_Canvas", oid="ads_canvas")
+        canvas = ui(scene.by_id("hud"), "Ads_Canvas", oid="ads_canvas")
         net = scene.add("NetCheck", oid="netcheck")
         net.comp("Internet_cheak_UI", No_internet_Bar="no_internet")
         bar = ui(canvas, "NoInternetBar", oid="no_internet", active=False)
-        bar.comp("Image", rect=[340, 640, 600, 60], color=[0.75, 0.15, 0.15, 0.95])
+        bar.comp("Image", rect=[390, 462, 500, 52], color=[0.75, 0.15, 0.15, 0.95])
         bar.comp("Hide_after_shown", seconds=3.0)
-        label(bar, "Text", [340, 640, 600, 60], "No internet connection", size=28)
-        # The sky offer: three buttons, a 4 s countdown, then a rewarded ad.
+        label(bar, "Text", [390, 462, 500, 52], "No internet connection", size=26)
+        # The sky offer: three buttons, a 4 s countdown, then a rewarded ad. The buttons say that
+        # they cost an ad, and sit on one plate so they keep together on any window.
         sky = ui(scene.by_id("controller_ui"), "SkyButtons", oid="sky_buttons")
-        button(sky, "DaySky", [20, 110, 110, 50], "Day", "weather", "Weather_Handler", "SkyChanger", [1])
-        button(sky, "RainSky", [20, 170, 110, 50], "Rain", "weather", "Weather_Handler", "SkyChanger", [2])
-        button(sky, "NightSky", [20, 230, 110, 50], "Night", "weather", "Weather_Handler", "SkyChanger", [3])
-        countdown = panel(canvas, "SkyCountdown", oid="sky_countdown", active=False, rect=(440, 300, 400, 120))
+        sky.comp("Image", rect=[12, 90, 316, 98], color=[0.05, 0.06, 0.09, 0.6])
+        label(sky, "AdOffer", [20, 94, 300, 30], "\u25b6 Watch an ad to change the sky", size=19)
+        button(sky, "DaySky", [20, 128, 96, 52], "\u25b6 Day", "weather", "Weather_Handler", "SkyChanger", [1])
+        button(sky, "RainSky", [122, 128, 96, 52], "\u25b6 Rain", "weather", "Weather_Handler", "SkyChanger", [2])
+        button(sky, "NightSky", [224, 128, 96, 52], "\u25b6 Night", "weather", "Weather_Handler", "SkyChanger", [3])
+        # Notices stack in the bottom middle, between the touch controls and clear of every other
+        # text; they lie in the HUD canvas under its pause panel and loading overlays.
+        countdown = panel(canvas, "SkyCountdown", oid="sky_countdown", active=False, rect=(440, 578, 400, 52))
         countdown.comp("OnEnableAds", TextHere="sky_countdown_text")
-        label(countdown, "Text", [440, 320, 400, 80], "Ad is loading...", size=32, oid="sky_countdown_text")
-        notice = panel(canvas, "NoNetNotice", oid="no_net_notice", active=False, rect=(440, 300, 400, 120))
-        label(notice, "Text", [440, 320, 400, 80], "Connect to the internet to change the sky", size=24)
+        label(countdown, "Text", [440, 578, 400, 52], "Ad is loading...", size=28, oid="sky_countdown_text")
+        notice = panel(canvas, "NoNetNotice", oid="no_net_notice", active=False, rect=(390, 520, 500, 52))
+        label(notice, "Text", [400, 520, 480, 52], "Connect to the internet to change the sky", size=22)
         # the "rain" mesh is the renderer's falling rain round the camera
         scene.add("RainFx", oid="rain_fx", active=False).mesh("rain", shadows=False)
         scene.add("Weather", oid="weather").comp("Weather_Handler", DayMaterial="Sky_Day", rainMaterial="Sky_Rain",
                                                  nightMaterial="Sky_Night", DirectionalLight="sun",
                                                  Loading="sky_countdown", Rain="rain_fx", ad="no_net_notice")
         # Interstitial breaks every 90 s of play: a 6 s countdown, then the ad.
-        breaks = panel(canvas, "BreakCountdown", oid="break_countdown", active=False, rect=(440, 300, 400, 120))
+        breaks = panel(canvas, "BreakCountdown", oid="break_countdown", active=False, rect=(440, 636, 400, 52))
         breaks.comp("OnEnableAds_interstitial", TextHere="break_countdown_text", Loading="break_ad")
-        label(breaks, "Text", [440, 320, 400, 80], "Ad is loading...", size=32, oid="break_countdown_text")
+        label(breaks, "Text", [440, 636, 400, 52], "Ad is loading...", size=28, oid="break_countdown_text")
         # The countdown only switches the break's placement on, and a placement shows its ad on
         # activation: the placement goes down again after its ad so the next break raises it anew.
         scene.add("BreakAd", oid="break_ad", active=False).comp("Interstitial").comp("Auto_False", Timer=3.0)
@@ -250,28 +255,38 @@ class Hooks:
                     onClick=[{"target": "gm", "component": "GameManger", "method": "Controller_On"},
                              {"target": "engine_start", "component": "Panel_Switch", "method": "Hide"}])
         engine.comp("Panel_Switch")
-        pause = panel(canvas, "PausePanel", oid="pause_panel", active=False)
-        label(pause, "Title", [440, 150, 400, 80], "Paused", size=48)
-        button(pause, "Resume", [490, 260, 300, 70], "Resume", h, "Game_Handler", "Resume_")
+        # Over the HUD's notices (order), under the fade and the loading overlays.
+        pause = panel(canvas, "PausePanel", oid="pause_panel", active=False, order=8)
+        # Everything on one card in the middle: the touch controls keep to the sides of the screen
+        # (up to 0.3 of its width each), so the card lies over none of them on any window.
+        card = panel(pause, "Card", rect=(390, 40, 500, 650), color=(0.08, 0.09, 0.12, 1))
+        label(card, "Title", [390, 52, 500, 60], "Paused", size=44)
+        button(card, "Resume", [450, 124, 380, 62], "Resume", h, "Game_Handler", "Resume_")
         restart = "Restart_City" if self.mode == "city" else "Restart_Offroad"
-        button(pause, "Restart", [490, 345, 300, 70], "Restart", h, "Game_Handler", restart)
-        button(pause, "Home", [490, 430, 300, 70], "Main menu", h, "Game_Handler", "Homebtn")
-        button(pause, "Arrows", [340, 540, 180, 60], "Buttons", h, "Game_Handler", "Arrow_Controls")
-        button(pause, "Tilt", [550, 540, 180, 60], "Tilt", h, "Game_Handler", "Tilt_Contrls")
-        button(pause, "Wheel", [760, 540, 180, 60], "Wheel", h, "Game_Handler", "Steering_Contrls")
-        label(pause, "Keys", [190, 620, 900, 40],
-              "Keys: arrows/WASD drive and walk, Space handbrake, R reverse, H horn, C camera, Q/E indicators",
+        button(card, "Restart", [450, 198, 380, 62], "Restart", h, "Game_Handler", restart)
+        button(card, "Home", [450, 272, 380, 62], "Main menu", h, "Game_Handler", "Homebtn")
+        label(card, "SchemeTitle", [410, 352, 460, 30], "Touch controls", size=22)
+        button(card, "Arrows", [410, 388, 148, 58], "Buttons", h, "Game_Handler", "Arrow_Controls")
+        button(card, "Tilt", [566, 388, 148, 58], "Tilt", h, "Game_Handler", "Tilt_Contrls")
+        button(card, "Wheel", [722, 388, 148, 58], "Wheel", h, "Game_Handler", "Steering_Contrls")
+        label(card, "Keys", [410, 472, 460, 150],
+              "Keys\nArrows or W A S D: drive and walk\nEnter: START    Space: handbrake\n"
+              "R: reverse    H: horn    C: camera\nQ / E: indicators    X: hazard lights",
               size=20)
         loading = panel(canvas, "Loading", oid="hud_loading", active=False, color=(0.05, 0.05, 0.1, 1), order=10)
         label(loading, "Text", [440, 320, 400, 80], "Loading...", size=40)
         gm_loading = panel(canvas, "GM_Loading", oid="gm_loading", active=False, color=(0.05, 0.05, 0.1, 1), order=10)
         label(gm_loading, "Text", [440, 320, 400, 80], "Loading...", size=40)
-        fade_in = panel(canvas, "Fade_in", oid="fade_in", color=(0, 0, 0, 0.0))  # clear; a fade hides it
+        # Clear, so it needs no image: a transparent one would still catch every tap (the HUD's
+        # buttons and the touch controls under it) until the first fade hid it.
+        ui(canvas, "Fade_in", oid="fade_in")
         fade_out = panel(canvas, "Fade_out", oid="fade_out", active=False, color=(0, 0, 0, 0.85), order=9)
-        vfx = ui(canvas, "cmp_Vfx", oid="cmp_vfx", active=False)
-        vfx.comp("Label", rect=[340, 200, 600, 120], text="Level complete!", size=64, color=[1, 0.85, 0.2, 1])
-        confetti = ui(canvas, "cheakpoint_confety", oid="confetti", active=False)
-        confetti.comp("Label", rect=[440, 120, 400, 80], text="+ Cash!", size=48, color=[0.3, 1, 0.4, 1])
+        # On a plate of their own: bare yellow or green letters are lost against a sunny street.
+        vfx = panel(canvas, "cmp_Vfx", oid="cmp_vfx", active=False, rect=(340, 210, 600, 110), color=(0.05, 0.06, 0.09, 0.7))
+        ui(vfx, "Text").comp("Label", rect=[340, 210, 600, 110], text="Level complete!", size=64, color=[1, 0.85, 0.2, 1])
+        confetti = panel(canvas, "cheakpoint_confety", oid="confetti", active=False, rect=(490, 332, 300, 76),
+                         color=(0.05, 0.06, 0.09, 0.7))
+        ui(confetti, "Text").comp("Label", rect=[490, 332, 300, 76], text="+ Cash!", size=48, color=[0.3, 1, 0.4, 1])
         scene.add("ReverseSound", oid="reverse_sound", active=False).comp("AudioSource", clip="reverse_beep",
                                                                            loop=True)
         scene.add("BackMirror", oid="back_mirror")

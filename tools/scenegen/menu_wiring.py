@@ -54,11 +54,27 @@ def no_internet():
     ]
 
 
+MENU_SCENES = ["Splash", "MainMenu", "Manu", "Complete"]
+
+
+def menu_music():
+    """The menus' tune: it plays on across the menu scenes and stops when a drive loads."""
+    return obj("MenuMusic", "menu_music", components=[
+        {"type": "AudioSource", "clip": "song_menu", "loop": True},
+        {"type": "Menu_Music", "music": "menu_music", "menuScenes": MENU_SCENES}])
+
+
+def notice(name, oid, seconds=2.5):
+    """A notice that hides itself a few seconds after it is shown."""
+    return obj(name, oid, False, [{"type": "Hide_after_shown", "seconds": seconds}])
+
+
 def splash():
     return {
         "note": "Menu fixture: the splash screen. Made by tests/menus/make_menu_fixtures.py.",
         "objects": [
             obj("SplashController", "splash", components=[{"type": "Splash", "loading": "splash_loading", "Policy": "policy"}]),
+            menu_music(),
             obj("SplashLoading", "splash_loading", False),
             obj("PolicyPanel", "policy", False, children=[
                 button("PolicyAccept", "policy_accept", bind("splash", "Splash", "Acceptbtn")),
@@ -73,6 +89,7 @@ def main_menu():
         "note": "Menu fixture: the start scene. " + PRIVACY_URL_NOTE + " Made by tests/menus/make_menu_fixtures.py.",
         "objects": [
             ads_manager(),
+            menu_music(),
             obj("StartController", "start", components=[
                 {"type": "Load_scene", "Loading": "start_loading", "Privecy": "privacy", "Loading_ad": "loading_ad"}]),
             obj("StartLoading", "start_loading"),
@@ -102,10 +119,12 @@ def level_panel(prefix, oid, component, fields, choose_method, extra_children=()
             obj(f"{prefix}Highlight{i}", hid, False),
         ]))
     comp = {"type": component, fields["buttons"]: buttons, "ActiveLvl": highlights, "Watch_add": markers,
-            "Loading": f"{oid}_loading", fields["panel"]: oid}
+            "Loading": f"{oid}_loading", fields["panel"]: oid, "Locked_notice": f"{oid}_locked"}
     back = button(f"{prefix}Back", f"{oid}_back", bind("moods", "Panel_Switch", "Show"),
                   bind(oid, "Panel_Switch", "Hide"))
-    return obj(f"{prefix}Levels", oid, False, [comp, {"type": "Panel_Switch"}], [*children, *extra_children, back])
+    locked = notice(f"{prefix}LockedNotice", f"{oid}_locked")
+    return obj(f"{prefix}Levels", oid, False, [comp, {"type": "Panel_Switch"}],
+               [*children, *extra_children, back, locked])
 
 
 GARAGE_BUSES = [
@@ -126,7 +145,7 @@ def garage(buses=None, paints_per_bus=9, material="GarageBus{b}_Body"):
          "BUS_Price": "price_text", "Buy_BUS_btn": "buy_button", "Bus_addbutton": "ad_unlock_button",
          "Next_Bus_Button": "proceed_button", "Bus_pos": "bus_spot", "Loading": "garage_loading",
          "GUI_BUS": buses, "Power": "power_bar", "Steering": "steering_bar",
-         "Passenger_capicty": "passenger_bar", "Capacity": "capacity_bar"},
+         "Passenger_capicty": "passenger_bar", "Capacity": "capacity_bar", "Not_enough_coins": "not_enough_coins"},
         {"type": "Panel_Switch"},
     ], [
         label("CashText", "cash_text", "0"),
@@ -144,6 +163,7 @@ def garage(buses=None, paints_per_bus=9, material="GarageBus{b}_Body"):
         obj("CapacityBar", "capacity_bar", components=[{"type": "FillImage", "fill": 0.0}]),
         obj("PaintPanel", "paint", components=[{"type": "Bus_Texture_Custmization", "Property": paints}],
             children=paint_buttons),
+        notice("NotEnoughCoins", "not_enough_coins"),
     ])
 
 
@@ -169,7 +189,8 @@ def settings_panel():
         obj("TiltDot", "tilt_dot", False),
         obj("WheelDot", "wheel_dot", False),
         button("ResetSettings", "reset_settings", bind("settings_panel", "Settings", "Reset_All")),
-        button("CloseSettings", "close_settings", bind("settings_panel", "Panel_Switch", "Hide")),
+        button("CloseSettings", "close_settings", bind("settings_panel", "Panel_Switch", "Hide"),
+               bind("main_panel", "Panel_Switch", "Show")),
     ])
 
 
@@ -181,6 +202,7 @@ def manu(buses=None, paints_per_bus=9, with_ads_manager=True, material="GarageBu
                 "Made by tests/menus/make_menu_fixtures.py.",
         "objects": [
             *([ads_manager()] if with_ads_manager else []),
+            menu_music(),
             obj("MenuLook", components=[{"type": "SceneLook", "sky": "Sky_Menu", "fog": True}]),
             obj("Menu", "menu", components=[{
                 "type": "MainMenu", "Mainmenu": "main_panel", "BusSelection_": "garage", "City_Levels": "city_levels",
@@ -199,12 +221,14 @@ def manu(buses=None, paints_per_bus=9, with_ads_manager=True, material="GarageBu
             # Inactive until the menu picks it: a banner placed under it would otherwise schedule its
             # show on a first run, when the first-run canvas is the one on screen.
             obj("MainCanvas", "main_canvas", False, children=[
-                obj("MainPanel", "main_panel", children=[
+                obj("MainPanel", "main_panel", components=[{"type": "Panel_Switch"}], children=[
                     button("PlayButton", "play_button", bind("menu", "MainMenu", "OnPressbutt", 1)),
                     button("CoinOffer", "coin_offer", bind("menu", "MainMenu", "Watch_Add_Get_coin")),
                     button("RateLink", "rate_link", bind("menu", "MainMenu", "Link", RATE_URL)),
                     button("MoreGames", "more_games", bind("menu", "MainMenu", "Link", MORE_URL)),
-                    button("SettingsButton", "settings_button", bind("settings_panel", "Panel_Switch", "Show")),
+                    # The settings take the main panel's place, so nothing of it shows through.
+                    button("SettingsButton", "settings_button", bind("settings_panel", "Panel_Switch", "Show"),
+                           bind("main_panel", "Panel_Switch", "Hide")),
                     button("QuitButton", "quit_button", bind("menu", "MainMenu", "Quit")),
                 ]),
             ]),
@@ -250,16 +274,20 @@ def complete(with_ads_manager=True):
         "note": "Menu fixture: the level-complete scene. Made by tests/menus/make_menu_fixtures.py.",
         "objects": [
             *([ads_manager()] if with_ads_manager else []),
+            menu_music(),
             *no_internet(),
             obj("Screen", screen, components=[{
                 "type": "Level_complete", "Win_Pannel": "win", "Fail_Pannel": "fail", "RatusPanel": "rate",
                 "Loading": "complete_loading", "Add_button": "double_offer", "NoThanx": "no_thanks",
-                "All_buttons": "all_buttons", "Total_coinstxt": "total_text", "Level_ammount": 1000}]),
-            label("TotalText", "total_text", ""),
+                "All_buttons": "all_buttons", "Total_coinstxt": "total_text", "Level_ammount": 1000,
+                "Fail_reason": "fail_reason", "Reward_figure": "reward_figure", "Bonus_figure": "bonus_figure"}]),
             obj("WinPanel", "win", False, children=[
-                obj("CoinCount", "coin_count", components=[
-                    {"type": "Label", "text": "0"},
-                    {"type": "Coins_Numbring_Show", "scoreautocounter": "coin_count"}]),
+                # The coins the level paid, counting up; the doubled reward's bonus takes its place
+                # (the count goes on out of sight).
+                obj("CoinCounter", "coin_counter", components=[
+                    {"type": "Coins_Numbring_Show", "scoreautocounter": "coin_count"}], children=[
+                    obj("RewardFigure", "reward_figure", children=[label("CoinCount", "coin_count", "0")])]),
+                obj("BonusFigure", "bonus_figure", False, children=[label("TotalText", "total_text", "")]),
                 switchable("DoubleOffer", "double_offer", components=[{"type": "Button", "text": "2X", "onClick": [
                     bind(screen, "Level_complete", "Get_2X")]}]),
                 # "No thanks" gives up the offer and reveals the screen's other buttons.
@@ -273,6 +301,7 @@ def complete(with_ads_manager=True):
                 ]),
             ]),
             obj("FailPanel", "fail", False, children=[
+                label("FailReason", "fail_reason"),
                 button("FailReplay", "fail_replay", bind(screen, "Level_complete", "Replay")),
                 button("FailHome", "fail_home", bind(screen, "Level_complete", "Home_Button")),
                 button("SkipButton", "skip_button", bind(screen, "Level_complete", "Skip_Level")),

@@ -1,15 +1,31 @@
 """The game's menu scenes: the shared wiring (menu_wiring.py) with the game's six buses, laid
-out on the 1280x720 reference canvas, with backgrounds, titles and the garage's 3D turntable."""
+out on the 1280x720 reference canvas, with backgrounds, titles and the garage's 3D turntable.
+
+The renderer anchors each top-level element to the nearest side of the window and leaves the
+children of a full-screen panel to anchor themselves, so whatever must stay together on every
+window shape (a row of buttons, the garage's stat bars, a level tile and its parts) sits inside
+one element: a card, or an invisible frame."""
+import json
+import pathlib
+
 import buses as B
 import menu_wiring as w
 from scene import Scene
 
 W, H = 1280, 720
 PANEL = [0.08, 0.1, 0.16, 0.92]
+SOLID_PANEL = [0.08, 0.1, 0.16, 1]
+CARD = [0.05, 0.07, 0.12, 0.88]  # behind text over the garage's 3D view
 BUTTON = [0.16, 0.42, 0.78, 0.95]
 GREEN = [0.16, 0.62, 0.3, 0.95]
 AMBER = [0.9, 0.62, 0.12, 0.95]
 GREY = [0.3, 0.3, 0.34, 0.95]
+NOTICE = [0.62, 0.14, 0.14, 0.96]
+FRAME = [0, 0, 0, 0]  # an invisible frame that only holds its children together
+LOADING = [0.05, 0.06, 0.1, 1]
+LEVELS = pathlib.Path(__file__).resolve().parent / "levels"
+# The logo picture (assets/textures/logo.png, tools/menu_art/make_menu_art.py) is 1440 x 320.
+LOGO_SPRITE = "logo"
 
 
 def garage_records():
@@ -23,24 +39,28 @@ def garage_records():
     return out
 
 
+def level_names(mode):
+    return [lv["name"] for lv in json.loads((LEVELS / f"{mode}.json").read_text())["levels"]]
+
+
 # Where each wired object sits: id -> (rect, text, colour, font size). Rects are x, y, w, h.
 LAYOUT = {
     # splash
     "policy": ([240, 140, 800, 440], None, PANEL, None),
     "policy_accept": ([520, 460, 240, 70], "Accept", GREEN, 30),
     "policy_link": ([470, 380, 340, 56], "Read the policy", BUTTON, 24),
-    "splash_loading": ([0, 0, W, H], None, [0.05, 0.06, 0.1, 1], None),
+    "splash_loading": ([0, 0, W, H], None, LOADING, None),
     # start scene
     "privacy": ([240, 140, 800, 440], None, PANEL, None),
     "privacy_accept": ([520, 460, 240, 70], "Accept", GREEN, 30),
     "privacy_link": ([470, 380, 340, 56], "Privacy policy", BUTTON, 24),
-    "start_loading": ([0, 0, W, H], None, [0.05, 0.06, 0.1, 1], None),
+    "start_loading": ([0, 0, W, H], None, LOADING, None),
     "loading_ad": ([0, 0, W, H], None, [0.05, 0.06, 0.1, 0.95], None),
     # menu
-    "panel_loading": ([0, 0, W, H], None, [0.05, 0.06, 0.1, 1], None),
+    "panel_loading": ([0, 0, W, H], None, LOADING, None),
     "demo_play": ([490, 520, 300, 90], "PLAY", GREEN, 44),
     "play_button": ([490, 300, 300, 90], "PLAY", GREEN, 44),
-    "coin_offer": ([40, 600, 300, 80], "Free 2000 coins", AMBER, 26),
+    "coin_offer": ([40, 600, 300, 80], "Watch an ad: +2000 coins", AMBER, 26),
     "rate_link": ([940, 600, 140, 80], "Rate", BUTTON, 26),
     "more_games": ([1100, 600, 140, 80], "More", BUTTON, 26),
     "settings_button": ([1100, 20, 160, 60], "Settings", GREY, 26),
@@ -53,63 +73,60 @@ LAYOUT = {
     "free_mode": ([830, 260, 320, 200], "Free drive", GREEN, 40),
     "city_levels": ([0, 0, W, H], None, [0.05, 0.08, 0.14, 0.9], None),
     "offroad_levels": ([0, 0, W, H], None, [0.08, 0.07, 0.05, 0.9], None),
-    "city_levels_loading": ([0, 0, W, H], None, [0.05, 0.06, 0.1, 1], None),
-    "offroad_levels_loading": ([0, 0, W, H], None, [0.05, 0.06, 0.1, 1], None),
-    "tutorial_button": ([490, 600, 300, 70], "Tutorial", AMBER, 28),
+    "city_levels_loading": ([0, 0, W, H], None, LOADING, None),
+    "offroad_levels_loading": ([0, 0, W, H], None, LOADING, None),
+    "tutorial_button": ([490, 580, 300, 70], "Tutorial", AMBER, 28),
     "weather_panel": ([0, 0, W, H], None, [0.05, 0.08, 0.14, 0.85], None),
     "day_weather": ([130, 240, 320, 200], "Day", [0.95, 0.75, 0.2, 0.95], 40),
     "night_weather": ([480, 240, 320, 200], "Night", [0.15, 0.15, 0.4, 0.95], 40),
     "rain_weather": ([830, 240, 320, 200], "Rain", [0.35, 0.45, 0.55, 0.95], 40),
     "weather_next": ([490, 560, 300, 80], "Next", GREEN, 34),
     "garage": ([0, 0, 0, 0], None, [0, 0, 0, 0], None),
-    "garage_loading": ([0, 0, W, H], None, [0.05, 0.06, 0.1, 1], None),
+    "garage_loading": ([0, 0, W, H], None, LOADING, None),
     "moods_back": ([40, 20, 140, 60], "Back", GREY, 26),
     "city_levels_back": ([40, 20, 140, 60], "Back", GREY, 26),
     "offroad_levels_back": ([40, 20, 140, 60], "Back", GREY, 26),
     "weather_panel_back": ([40, 20, 140, 60], "Back", GREY, 26),
     "garage_back": ([40, 20, 140, 60], "Back", GREY, 26),
-    "cash_text": ([980, 20, 280, 60], None, None, 32),
-    "price_text": ([490, 520, 300, 50], None, None, 30),
-    "buy_button": ([520, 580, 240, 80], "Buy", AMBER, 34),
-    "ad_unlock_button": ([790, 580, 240, 80], "Watch ad", BUTTON, 28),
-    "proceed_button": ([1020, 600, 220, 90], "Drive!", GREEN, 38),
-    "next_arrow": ([1160, 300, 90, 120], ">", GREY, 56),
-    "prev_arrow": ([30, 300, 90, 120], "<", GREY, 56),
-    "power_bar": ([40, 140, 260, 22], None, [0.9, 0.4, 0.2, 1], None),
-    "steering_bar": ([40, 200, 260, 22], None, [0.3, 0.8, 0.4, 1], None),
-    "passenger_bar": ([40, 260, 260, 22], None, [0.3, 0.6, 0.95, 1], None),
-    "capacity_bar": ([40, 320, 260, 22], None, [0.9, 0.8, 0.3, 1], None),
-    "settings_panel": ([290, 100, 700, 520], None, PANEL, None),
-    "sound_slider": ([500, 180, 400, 40], None, [0.4, 0.7, 1, 1], None),
-    "music_slider": ([500, 250, 400, 40], None, [0.4, 0.7, 1, 1], None),
-    "arrow_scheme": ([340, 340, 190, 70], "Buttons", BUTTON, 26),
-    "tilt_scheme": ([545, 340, 190, 70], "Tilt", BUTTON, 26),
-    "wheel_scheme": ([750, 340, 190, 70], "Wheel", BUTTON, 26),
-    "arrow_dot": ([425, 415, 20, 20], None, [0.3, 1, 0.4, 1], None),
-    "tilt_dot": ([630, 415, 20, 20], None, [0.3, 1, 0.4, 1], None),
-    "wheel_dot": ([835, 415, 20, 20], None, [0.3, 1, 0.4, 1], None),
-    "reset_settings": ([340, 520, 250, 70], "Reset", GREY, 26),
-    "close_settings": ([690, 520, 250, 70], "Close", GREEN, 26),
-    "no_internet": ([340, 640, 600, 60], None, [0.75, 0.15, 0.15, 0.95], None),
+    "cash_text": ([1090, 20, 148, 60], None, None, 32),
+    "price_text": ([440, 524, 400, 44], None, None, 30),
+    "buy_button": ([400, 576, 230, 80], "Buy", AMBER, 34),
+    "ad_unlock_button": ([650, 576, 230, 80], "Watch ad: unlock", BUTTON, 26),
+    "proceed_button": ([1020, 590, 220, 90], "Drive!", GREEN, 38),
+    "prev_arrow": ([30, 420, 90, 110], "<", GREY, 56),
+    "next_arrow": ([1160, 420, 90, 110], ">", GREY, 56),
+    "paint": ([366, 450, 548, 70], None, CARD, None),
+    "settings_panel": ([240, 90, 800, 560], None, SOLID_PANEL, None),
+    "sound_slider": ([480, 200, 480, 44], None, [0.4, 0.7, 1, 1], None),
+    "music_slider": ([480, 270, 480, 44], None, [0.4, 0.7, 1, 1], None),
+    "arrow_scheme": ([300, 380, 210, 70], "Buttons", BUTTON, 26),
+    "tilt_scheme": ([535, 380, 210, 70], "Tilt", BUTTON, 26),
+    "wheel_scheme": ([770, 380, 210, 70], "Wheel", BUTTON, 26),
+    "arrow_dot": ([300, 458, 210, 8], None, [0.3, 1, 0.4, 1], None),
+    "tilt_dot": ([535, 458, 210, 8], None, [0.3, 1, 0.4, 1], None),
+    "wheel_dot": ([770, 458, 210, 8], None, [0.3, 1, 0.4, 1], None),
+    "reset_settings": ([300, 560, 250, 70], "Reset", GREY, 26),
+    "close_settings": ([730, 560, 250, 70], "Close", GREEN, 26),
+    "no_internet": ([340, 12, 600, 52], None, NOTICE, None),
     # level complete
-    "total_text": ([960, 20, 300, 60], None, None, 30),
-    "win": ([240, 90, 800, 560], None, PANEL, None),
-    "fail": ([240, 90, 800, 560], None, [0.16, 0.06, 0.08, 0.94], None),
-    "rate": ([240, 90, 800, 560], None, PANEL, None),
-    "coin_count": ([440, 200, 400, 90], None, None, 60),
-    "double_offer": ([390, 330, 500, 90], "Double your coins (watch ad)", AMBER, 30),
-    "no_thanks": ([540, 440, 200, 56], "No thanks", GREY, 24),
+    "win": ([240, 70, 800, 580], None, PANEL, None),
+    "fail": ([240, 70, 800, 580], None, [0.16, 0.06, 0.08, 0.94], None),
+    "rate": ([240, 70, 800, 580], None, PANEL, None),
+    "coin_count": ([440, 186, 400, 90], None, None, 64),
+    "total_text": ([440, 186, 400, 90], None, None, 64),
+    "double_offer": ([390, 340, 500, 90], "Watch an ad: +4000 coins", AMBER, 30),
+    "no_thanks": ([540, 450, 200, 56], "No thanks", GREY, 24),
     "all_buttons": ([0, 0, 0, 0], None, [0, 0, 0, 0], None),
-    "next_button": ([700, 520, 260, 90], "Next", GREEN, 36),
-    "replay_button": ([420, 520, 260, 90], "Replay", BUTTON, 32),
-    "home_button": ([300, 540, 100, 70], "Home", GREY, 24),
-    "fail_replay": ([300, 480, 260, 90], "Replay", BUTTON, 32),
-    "fail_home": ([580, 480, 140, 90], "Home", GREY, 28),
-    "skip_button": ([740, 480, 260, 90], "Skip (watch ad)", AMBER, 28),
-
+    "next_button": ([720, 540, 280, 80], "Next", GREEN, 36),
+    "replay_button": ([460, 540, 240, 80], "Replay", BUTTON, 32),
+    "home_button": ([280, 540, 160, 80], "Home", GREY, 28),
+    "fail_reason": ([300, 196, 680, 130], None, None, 30),
+    "fail_replay": ([290, 480, 240, 90], "Replay", BUTTON, 32),
+    "fail_home": ([550, 480, 160, 90], "Home", GREY, 28),
+    "skip_button": ([730, 480, 260, 90], "Skip level\n(watch an ad)", AMBER, 28),
     "rate_next": ([700, 500, 260, 90], "Next", GREEN, 36),
     "rate_home": ([320, 500, 260, 90], "Home", GREY, 32),
-    "complete_loading": ([0, 0, W, H], None, [0.05, 0.06, 0.1, 1], None),
+    "complete_loading": ([0, 0, W, H], None, LOADING, None),
 }
 
 # The level-complete screen's own rating link (the menu has a "Rate" button under the same id).
@@ -121,31 +138,50 @@ TITLES = {
     "moods": "Choose a mode", "city_levels": "City levels", "offroad_levels": "Off-road levels",
     "weather_panel": "Choose the weather", "settings_panel": "Settings", "win": "Level complete!",
     "fail": "Level failed", "rate": "Enjoying buslane?", "panel_loading": "Loading...",
-    "splash_loading": "Loading...", "start_loading": "buslane", "loading_ad": "Loading...",
+    "splash_loading": "Loading...", "start_loading": "Loading...", "loading_ad": "Loading...",
     "city_levels_loading": "Loading...", "offroad_levels_loading": "Loading...", "garage_loading": "Loading...",
     "complete_loading": "Loading...", "no_internet": "No internet connection",
 }
+# A loading screen's caption sits just above its progress bar (at 80 % of the height); the
+# logo, where the scene has one, is at the top.
+LOADING_TITLE = [0, 480, W, 60]
+NOTICES = {"city_levels_locked": ([390, 300, 500, 70], "Locked: finish the level before it to play this one"),
+           "offroad_levels_locked": ([390, 300, 500, 70], "Locked: finish the level before it to play this one"),
+           "not_enough_coins": ([440, 380, 400, 56], "Not enough coins")}
 
 
 def level_button_rect(i):
+    """A level tile; its watch-an-ad marker hangs below it."""
     col, row = i % 5, i // 5
-    return [190 + col * 185, 200 + row * 190, 160, 160]
+    return [92 + col * 224, 150 + row * 210, 200, 140]
 
 
-def style(o, layout=None):
+def image(rect, color, sprite=None, order=None):
+    c = {"type": "Image", "rect": rect, "color": color}
+    if sprite:
+        c["sprite"] = sprite
+    if order is not None:
+        c["order"] = order
+    return c
+
+
+def text_label(rect, text, size, align=None, color=None):
+    c = {"type": "Label", "rect": rect, "text": text, "size": size}
+    if align:
+        c["align"] = align
+    if color:
+        c["color"] = color
+    return c
+
+
+def style(o, layout=None, names=None):
     """Adds rects, texts and colours to one wired object and its children, in place."""
     layout = layout or LAYOUT
     oid = o.get("id")
     comps = o.setdefault("components", [])
     info = layout.get(oid)
     if oid and "_btn" in oid and oid.split("_btn")[-1].isdigit():
-        n = int(oid.split("_btn")[-1])
-        r = level_button_rect(n)
-        info = (r, f"Level {n + 1}", BUTTON, 40)
-        for ch in o.get("children", []):  # the number badge in the button's corner
-            for c in ch.get("components", []):
-                if c["type"] == "Label":
-                    c.update(rect=[r[0] + 6, r[1] + 6, 44, 32], size=22, text=str(n + 1))
+        info = style_level_tile(o, int(oid.split("_btn")[-1]), names[oid.split("_btn")[0]])
     for c in comps:
         if c["type"] in ("Button", "Label", "Slider", "FillImage", "Image") and info:
             rect, text, color, size = info
@@ -158,26 +194,37 @@ def style(o, layout=None):
                 c["size"] = size
     has_ui = any(c["type"] in ("Button", "Label", "Slider", "FillImage", "Image") for c in comps)
     if info and not has_ui and info[0][2] > 0:
-        comps.insert(0, {"type": "Image", "rect": info[0], "color": info[2]})
+        comps.insert(0, image(info[0], info[2]))
     if oid in TITLES:
         rect = info[0] if info else [0, 0, W, H]
-        o.setdefault("children", []).insert(0, {"name": "Title", "components": [
-            {"type": "Label", "rect": [rect[0], rect[1] + 20, rect[2], 90], "text": TITLES[oid], "size": 40}]})
-    # the lock overlay of a level button covers it; the watch-an-ad marker sits at its bottom
-    if oid and "_lock" in oid:
-        i = int(oid.split("_lock")[-1])
-        r = level_button_rect(i)
-        comps.insert(0, {"type": "Image", "rect": r, "color": [0, 0, 0, 0.55]})
+        full = rect[2] >= W and rect[3] >= H
+        loading = full and (oid.endswith("loading") or oid == "loading_ad")
+        title_rect = LOADING_TITLE if loading else [rect[0], rect[1] + 20, rect[2], 90]
+        size = 34 if loading else (26 if oid == "no_internet" else 40)
+        if oid == "no_internet":
+            title_rect = rect
+        o.setdefault("children", []).insert(0, {"name": "Title", "components": [text_label(title_rect, TITLES[oid], size)]})
+    if oid in NOTICES:
+        rect, text = NOTICES[oid]
+        comps.insert(0, image(rect, NOTICE))
+        o.setdefault("children", []).append({"name": "Text", "components": [text_label(rect, text, 26)]})
+    # the lock overlay of a level button covers it, with a padlock in the corner; the
+    # watch-an-ad marker inside it hangs below the tile, clear of it
+    if oid and "_lock" in oid and oid.split("_lock")[-1].isdigit():
+        r = level_button_rect(int(oid.split("_lock")[-1]))
+        comps.insert(0, image(r, [0, 0, 0, 0.6], order=1))
+        o.setdefault("children", []).insert(0, {"name": "Padlock", "components": [
+            image([r[0] + r[2] - 46, r[1] + 8, 38, 38], [1, 0.9, 0.6, 1], sprite="lock")]})
     if oid and "_wa" in oid and oid.split("_wa")[-1].isdigit():
         r = level_button_rect(int(oid.split("_wa")[-1]))
         for c in comps:
             if c["type"] == "Button":
-                c["rect"] = [r[0] + 10, r[1] + r[3] - 50, r[2] - 20, 40]
-                c["text"] = "Ad: unlock"
+                c["rect"] = [r[0] + 10, r[1] + r[3] + 6, r[2] - 20, 40]
+                c["text"] = "Watch ad: unlock"
                 c["color"] = AMBER
     if oid and "_hl" in oid and oid.split("_hl")[-1].isdigit():
         r = level_button_rect(int(oid.split("_hl")[-1]))
-        comps.insert(0, {"type": "Image", "rect": [r[0] - 6, r[1] - 6, r[2] + 12, 8], "color": [1, 0.85, 0.2, 1]})
+        comps.insert(0, image([r[0] - 6, r[1] - 12, r[2] + 12, 6], [1, 0.85, 0.2, 1], order=2))
     if oid and oid.startswith("paint") and oid[5:].isdigit():
         k = int(oid[5:])
         for c in comps:
@@ -188,7 +235,19 @@ def style(o, layout=None):
     if not comps:
         del o["components"]
     for ch in o.get("children", []):
-        style(ch, layout)
+        style(ch, layout, names)
+
+
+def style_level_tile(o, n, names):
+    """A level tile: its number in the corner and the level's name; returns the button's layout."""
+    r = level_button_rect(n)
+    children = o.get("children", [])
+    for c in children[0].get("components", []):  # the number
+        if c["type"] == "Label":
+            c.update(rect=[r[0] + 12, r[1] + 6, 60, 40], size=28, text=str(n + 1), align="left")
+    children.append({"name": o["name"] + "Name", "components": [
+        text_label([r[0] + 10, r[1] + 50, r[2] - 20, 82], names[n], 24)]})
+    return (r, "", BUTTON, None)
 
 
 PAINT_SWATCHES = [(0.95, 0.75, 0.1), (0.15, 0.45, 0.85), (0.85, 0.15, 0.15), (0.15, 0.65, 0.3), (0.95, 0.95, 0.95),
@@ -197,8 +256,9 @@ PAINT_SWATCHES = [(0.95, 0.75, 0.1), (0.15, 0.45, 0.85), (0.85, 0.15, 0.15), (0.
 
 def scene_of(name, note, wired, layout=None):
     s = Scene(name, note)
+    names = {"city_levels": level_names("city"), "offroad_levels": level_names("offroad")}
     for o in wired["objects"]:
-        style(o, layout)
+        style(o, layout, names)
         s.roots.append(o)
     return s
 
@@ -212,6 +272,19 @@ def find(objs, oid):
         if hit:
             return hit
     return None
+
+
+def frame(scene, parent_oid, name, rect, child_oids, color=FRAME):
+    """Moves the children with these ids of one object into a new child that carries one image
+    (an invisible frame unless a colour is given), so that they keep together on any window."""
+    parent = find(scene.roots, parent_oid)
+    kids = parent["children"]
+    moved = [c for c in kids if c.get("id") in child_oids]
+    at = kids.index(moved[0])
+    holder = {"name": name, "components": [image(rect, color)], "children": moved}
+    parent["children"] = [c for c in kids if c not in moved]
+    parent["children"].insert(at, holder)
+    return holder
 
 
 def place_banners(scene):
@@ -230,7 +303,7 @@ def dress_garage_buses(scene):
         if oid.startswith("gbus") and oid[4:].isdigit():
             i = int(oid[4:])
             look = Obj(scene, f"Look{i}")
-            B.add_look(look, i, k=0.5)  # the orbit camera circles at 7 m
+            B.add_look(look, i, k=0.5)
             root["components"] = []
             del root["components"]
             root["children"] = look.data["children"]
@@ -240,77 +313,107 @@ BAR_NAMES = {"power_bar": "Power", "steering_bar": "Steering", "passenger_bar": 
              "capacity_bar": "Weight"}
 
 
-def label_garage(scene):
-    """A dim track and a name for each stat bar, so a short bar reads as a low figure, and a caption for
-    the coins."""
-    def walk(objs):
-        out = []
-        for o in objs:
-            oid = o.get("id")
-            if oid in BAR_NAMES:
-                x, y, w_, h = LAYOUT[oid][0]
-                out.append({"name": BAR_NAMES[oid] + "Track", "components": [
-                    {"type": "Image", "rect": [x, y, w_, h], "color": [1, 1, 1, 0.12]}]})
-                out.append({"name": BAR_NAMES[oid] + "Caption", "components": [
-                    {"type": "Label", "rect": [x, y - 28, w_, 26], "text": BAR_NAMES[oid], "size": 20}]})
-            if oid == "cash_text":
-                out.append({"name": "CoinsCaption", "components": [
-                    {"type": "Label", "rect": [960, 20, 120, 60], "text": "Coins", "size": 26}]})
-            if "children" in o:
-                o["children"] = walk(o["children"])
-            out.append(o)
-        return out
-    scene.roots[:] = walk(scene.roots)
+def lay_out_garage(scene):
+    """The garage's panels over its 3D view: the stat bars on a card at the left (each with a dim
+    track and a name, so a short bar reads as a low figure), the coins on a dark chip (the sky
+    behind them is pale), the paint swatches on a card at the bottom."""
+    garage = find(scene.roots, "garage")
+    kids = garage["children"]
+    bars = [c for c in kids if c.get("id") in BAR_NAMES]
+    card = {"name": "StatsCard", "components": [image([30, 96, 300, 300], CARD)], "children": []}
+    for i, bar in enumerate(bars):
+        x, y, w_, h = 50, 134 + 70 * i, 260, 20
+        name = BAR_NAMES[bar["id"]]
+        for c in bar["components"]:
+            c.update(rect=[x, y, w_, h], color=[[0.9, 0.4, 0.2, 1], [0.3, 0.8, 0.4, 1], [0.3, 0.6, 0.95, 1],
+                                                [0.9, 0.8, 0.3, 1]][i])
+        card["children"] += [
+            {"name": name + "Caption", "components": [text_label([x, y - 28, w_, 26], name, 20, "left")]},
+            {"name": name + "Track", "components": [image([x, y, w_, h], [1, 1, 1, 0.14])]},
+            bar]
+    cash = find(scene.roots, "cash_text")
+    for c in cash["components"]:
+        c["align"] = "right"
+    chip = {"name": "CoinsChip", "components": [image([960, 20, 290, 60], CARD)], "children": [
+        {"name": "CoinsCaption", "components": [text_label([978, 20, 120, 60], "Coins", 26, "left",
+                                                           [1, 0.85, 0.3, 1])]}, cash]}
+    rest = [c for c in kids if c not in bars and c is not cash]
+    garage["children"] = [chip, card] + rest
+
+
+def lay_out_settings(scene):
+    """Names for the sliders and the scheme row, and a word under the scheme in use."""
+    panel = find(scene.roots, "settings_panel")
+    captions = [("SoundCaption", [300, 200, 170, 44], "Sound", 26), ("MusicCaption", [300, 270, 170, 44], "Music", 26),
+                ("ControlsCaption", [300, 336, 680, 36], "Controls", 24)]
+    panel["children"][1:1] = [{"name": n, "components": [text_label(r, t, s, "left")]} for n, r, t, s in captions]
+    for oid in ("arrow_dot", "tilt_dot", "wheel_dot"):
+        dot = find(scene.roots, oid)
+        x, y, w_, _ = LAYOUT[oid][0]
+        dot.setdefault("children", []).append({"name": "InUse", "components": [
+            text_label([x, y + 10, w_, 26], "in use", 18, color=[0.5, 1, 0.6, 1])]})
+
+
+def lay_out_complete(scene):
+    """Captions under the reward figure and the bonus figure that takes its place."""
+    for oid, caption in [("reward_figure", "coins earned"), ("bonus_figure", "bonus coins added")]:
+        find(scene.roots, oid).setdefault("children", []).append({"name": "Caption", "components": [
+            text_label([440, 276, 400, 40], caption, 26, color=[1, 0.85, 0.3, 1])]})
+
+
+def logo(rect):
+    return {"name": "Logo", "components": [image(rect, [1, 1, 1, 1], sprite=LOGO_SPRITE)]}
 
 
 def garage_stage(scene):
     """The garage's 3D part: a turntable under the buses, a floor, lights and the orbit camera."""
     stage = scene.add("GarageStage", oid="garage_stage")
-    stage.child("Floor", pos=(0, 0.38, 0)).mesh("cylinder", size=(18, 0.1, 18), color=(0.25, 0.26, 0.3, 1))
+    stage.child("Floor", pos=(0, 0.38, 0)).mesh("cylinder", size=(90, 0.1, 90), color=(0.25, 0.26, 0.3, 1))
     stage.child("Turntable", pos=(0, 0.44, 5)).mesh("cylinder", size=(14, 0.08, 14), color=(0.5, 0.5, 0.55, 1))
     cam = scene.add("GarageCamera", oid="garage_camera", pos=(9, 3.5, -5), rot=(14.6, 318, 0))
     cam.comp("Camera", fov=50, depth=2, clearColor=[0.12, 0.14, 0.2, 1])
-    # The turntable's camera keeps the orbit camera's defaults: it circles the bus by itself.
-    cam.comp("DragMouseOrbitAutomated", target="bus_spot")
+    # The turntable's camera circles the bus by itself, far enough for the longest bus to stay
+    # between the stat card and the right arrow, above the paint swatches, on a 4:3 window too.
+    cam.comp("DragMouseOrbitAutomated", target="bus_spot", distance=12.0, distanceMin=11.0, distanceMax=15.0)
     return cam
 
 
 def build():
     links = "The menu scenes. Generated by tools/scenegen (menus.py on menu_wiring.py); do not edit by hand."
+    top_logo = [415, 20, 450, 100]  # above the policy and privacy panels
     splash = scene_of("Splash", links, w.splash())
-    logo = splash.add("Logo")
-    logo.comp("Label", rect=[340, 220, 600, 160], text="buslane", size=96, color=[1, 0.85, 0.2, 1])
-    splash.roots.insert(0, {"name": "Backdrop", "components": [
-        {"type": "Image", "rect": [0, 0, W, H], "color": [0.08, 0.14, 0.26, 1]}]})
+    splash.roots.insert(0, {"name": "Backdrop", "components": [image([0, 0, W, H], [0.08, 0.14, 0.26, 1])]})
     splash.roots.insert(0, {"name": "Look", "components": [{"type": "SceneLook", "sky": "Sky_Menu"}]})
     # The ad service lives in the splash scene and survives every load.
     splash.roots.insert(0, w.ads_manager())
+    splash.roots.append(logo(top_logo))  # over the loading screen, beside the policy panel
 
     start = scene_of("MainMenu", links, w.main_menu())
-    start.roots.insert(0, {"name": "Backdrop", "components": [
-        {"type": "Image", "rect": [0, 0, W, H], "color": [0.08, 0.14, 0.26, 1]}]})
+    start.roots.insert(0, {"name": "Backdrop", "components": [image([0, 0, W, H], [0.08, 0.14, 0.26, 1])]})
     start.add("Consent", oid="consent").comp("GDPR_Consent_Handler")
-    start.add("Logo").comp("Label", rect=[340, 60, 600, 120], text="buslane", size=80, color=[1, 0.85, 0.2, 1])
+    start.roots.append(logo(top_logo))
 
     manu = scene_of("Manu", links, w.manu(garage_records(), B.PAINTS, with_ads_manager=False,
                                                 material=B.PAINT_MATERIAL))
-    manu.roots.insert(0, {"name": "Backdrop", "components": [
-        {"type": "Image", "rect": [0, 0, W, H], "color": [0.1, 0.16, 0.28, 0.0]}]})
+    manu.roots.insert(0, {"name": "Backdrop", "components": [image([0, 0, W, H], [0.1, 0.16, 0.28, 0.0])]})
     garage_stage(manu)
     dress_garage_buses(manu)
-    label_garage(manu)
+    lay_out_garage(manu)
+    lay_out_settings(manu)
     place_banners(manu)
+    frame(manu, "moods", "ModeRow", [130, 260, 1020, 200], {"city_mode", "offroad_mode", "free_mode"})
+    frame(manu, "weather_panel", "WeatherRow", [130, 240, 1020, 200], {"day_weather", "night_weather", "rain_weather"})
+    for panel in ("city_levels", "offroad_levels"):
+        frame(manu, panel, "LevelGrid", [92, 140, 1096, 410], {f"{panel}_btn{i}" for i in range(10)})
     for oid, tagline in [("main_panel", None), ("demo_canvas", "Pick up the passengers. Reach the finish.")]:
         panel = find(manu.roots, oid)
-        logo = [{"type": "Label", "rect": [340, 90, 600, 130], "text": "buslane", "size": 96,
-                 "color": [1, 0.85, 0.2, 1]}]
-        panel.setdefault("children", []).insert(0, {"name": "Logo", "components": logo})
+        panel.setdefault("children", []).insert(0, logo([340, 76, 600, 133]))
         if tagline:
             panel["children"].insert(1, {"name": "Tagline", "components": [
-                {"type": "Label", "rect": [240, 240, 800, 60], "text": tagline, "size": 30}]})
+                text_label([240, 250, 800, 60], tagline, 30)]})
 
     complete = scene_of("Complete", links, w.complete(with_ads_manager=False), {**LAYOUT, **COMPLETE_LAYOUT})
+    lay_out_complete(complete)
     complete.add("CompleteAd", oid="complete_ad").comp("Interstitial")
-    complete.roots.insert(0, {"name": "Backdrop", "components": [
-        {"type": "Image", "rect": [0, 0, W, H], "color": [0.1, 0.16, 0.28, 1]}]})
+    complete.roots.insert(0, {"name": "Backdrop", "components": [image([0, 0, W, H], [0.1, 0.16, 0.28, 1])]})
     return [splash, start, manu, complete]

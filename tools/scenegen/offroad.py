@@ -126,10 +126,27 @@ def build_level(scene, desc, index, hooks):
     hazard = root.child("Hazard", oid=f"ohazard{index}", pos=(hp[0], 0.6, hp[2]), rot=(0, g.yaw_of(dm), 0), layer=4)
     hazard.comp("BoxTrigger", size=[3, 2, 14])
     hazard.child("Mud", pos=(0, -0.5, 0)).mesh("box", size=(3, 0.3, 14), color=(0.35, 0.25, 0.15, 1))
-    hooks.scripted(scene, root, index, lane, level)
+    hooks.scripted(scene, root, index, lane, scripted_view(level, lane))
     if index == 0:
         farmer_cutscene(root, lane)
     return root, lane
+
+
+# Where the bus waits, in metres along its track.
+BUS_START = 8.0
+
+
+def scripted_view(level, lane):
+    """The level as its scripted pieces place themselves: in metres along its track, the bends (no
+    track crosses another: a bend is where the bus is off the straight), the finish and where the
+    bus starts."""
+    bends, walked = [], 0.0
+    for (a, b, c), seg in zip(zip(lane.points, lane.points[1:], lane.points[2:]), lane.lengths):
+        walked += seg
+        d1, d2 = g.norm(g.sub(b, a)), g.norm(g.sub(c, b))
+        if d1[0] * d2[0] + d1[2] * d2[2] < math.cos(math.radians(30)):
+            bends.append(walked)
+    return dict(level, crossings=bends, turns=bends, finish=lane.total - 8, start=BUS_START)
 
 
 def farmer_cutscene(root, lane):
@@ -171,7 +188,7 @@ def build(hooks):
     poses = []
     poses_root = scene.add("Start_Poses", oid="oposes")
     for i, lane in enumerate(lanes):
-        p, d = lane.at(8)
+        p, d = lane.at(BUS_START)
         poses.append(poses_root.child(f"BusPos{i}", oid=f"obuspos{i}", pos=(p[0], 0.05, p[2]),
                                       rot=(0, g.yaw_of(d), 0)).id)
     scene.routes = g.routes_of(desc, lanes)

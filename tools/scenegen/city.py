@@ -4,6 +4,7 @@ import math
 import pathlib
 import random
 
+import free_mode
 import geometry as g
 import palette as P
 from scene import Scene, r3
@@ -25,7 +26,7 @@ def build_streets(scene, desc):
     ground.comp("NavSurface", size=[span + 60, 1, span + 60], center=[0, 0, 0])
     ground.mesh("box", size=(span + 400, 1, span + 400), color=P.GRASS, static=True, shadows=False)
     roads = world.child("Roads", oid="roads")
-    # The depot south of the grid: the buses' parking column and the free drive's finish
+    # The depot south of the grid, where the buses are parked
     roads.child("Depot", pos=(-22, 0.008, -44)).mesh("box", size=(60, 0.02, 76), color=P.ASPHALT, static=True,
                                                      shadows=False)
     # the walk mesh reaches the depot too: the free drive's driver walks to a bus parked there
@@ -273,10 +274,10 @@ def build(hooks):
     free = desc["free"]
     sp = desc["grid"]["spacing"]
     missions = []
-    for m, j in enumerate(free["missions"]):
-        p = g.grid_point(j, sp)
-        mp = poses_root.child(f"MissionStart{m}", oid=f"cmission{m}", pos=(p[0] + 3, 0.05, p[2] + 12))
-        missions.append(mp.id)
+    for m in range(len(free["missions"])):
+        # each mission starts at the next-but-two mission's corner of the town
+        pos, rot = free_mode.mission_start(free["missions"][(m + 3) % len(free["missions"])], sp)
+        missions.append(poses_root.child(f"MissionStart{m}", oid=f"cmission{m}", pos=pos, rot=rot).id)
     scene.routes = g.routes_of(desc, lanes)
     for level, out in zip(desc["levels"], scene.routes["levels"]):
         out["junctions"] = route_junction_marks(level, sp)
@@ -284,4 +285,5 @@ def build(hooks):
     hooks.free_mode(scene, desc)
     hooks.traffic(scene, desc)
     hooks.walkers(scene, desc)
+    free_mode.terminus(scene, desc)
     return scene

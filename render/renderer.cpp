@@ -335,10 +335,13 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   SceneObject* followed = ObjectRef(view.follows).get();
   const SceneObject* own_bus = mirror ? followed : nullptr;
   const SceneObject* own_seat = view.cockpit && followed ? followed->find_in_children("DriverSeat") : nullptr;
+  // From the driver's eyes the windscreen's tint covered only the middle of the view, a grey slab.
+  const SceneObject* own_glass = view.cockpit && followed ? followed->find_in_children("Windscreen") : nullptr;
   for (const DrawItem& it : scene.items) {
     if (it.is_static || it.color.a <= 0.0f) continue;
     if (own_bus && drawn_for(it, own_bus)) continue;
     if (own_seat && drawn_for(it, own_seat)) continue;
+    if (own_glass && drawn_for(it, own_glass)) continue;
     const GpuMesh& m = gpu_mesh(it.mesh);
     glm::vec3 c(it.model * glm::vec4(m.center(), 1.0f));
     float scale = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),

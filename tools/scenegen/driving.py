@@ -50,11 +50,12 @@ class Hooks:
         """The seated driver at the wheel, posed by inverse kinematics from the steering."""
         L = info["length"]
         cab = bus.child("Cab", pos=(-0.6, 0.9, L / 2 - 1.6))
-        wheel = cab.child("SteeringWheel", pos=(0, 1.15, 0.6), rot=(-55, 0, 0))
-        wheel.mesh("cylinder", size=(0.45, 0.04, 0.45), material="Tyre")
+        # Low enough that from the driver's eyes only its upper half shows over the dashboard.
+        wheel = cab.child("SteeringWheel", pos=(0, 1.02, 0.6), rot=(-55, 0, 0))
+        wheel.mesh("cylinder", size=(0.4, 0.03, 0.4), material="Tyre")
         ids = {}
-        for name, pos, rot in [("RightHandTarget", (0.2, 1.2, 0.55), (0, 0, 30)),
-                               ("LeftHandTarget", (-0.2, 1.2, 0.55), (0, 0, -30)),
+        for name, pos, rot in [("RightHandTarget", (0.18, 1.08, 0.55), (0, 0, 30)),
+                               ("LeftHandTarget", (-0.18, 1.08, 0.55), (0, 0, -30)),
                                ("LeftFootTarget", (-0.15, 0.45, 0.85), (0, 0, 0)),
                                ("RightFootTarget", (0.15, 0.45, 0.85), (0, 0, 0)),
                                ("LookTarget", (0.3, 1.7, 6), (0, 0, 0))]:

@@ -59,10 +59,26 @@ json pick(json v, const std::string& indices, const std::string& path) {
   return v;
 }
 
+// The mouse of the scenario's taps. The display's own pointer stays where it is, and once a resize
+// leaves it on the window's edge the display reports it crossing in and out; those reports moved
+// the game's pointer between a tap's press and its release, so the tap missed. Only the
+// scenario's mouse reaches the game.
+constexpr Uint32 kScenarioMouse = 0x5CE7;
+
+int only_the_scenario_mouse(void*, SDL_Event* e) {
+  switch (e->type) {
+    case SDL_MOUSEMOTION: return e->motion.which == kScenarioMouse;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e->button.which == kScenarioMouse;
+    case SDL_MOUSEWHEEL: return e->wheel.which == kScenarioMouse;
+    default: return 1;
+  }
+}
+
 class ScenarioWindow final : public scenario::WindowDriver {
  public:
   explicit ScenarioWindow(std::filesystem::path shots) : session_(read_window_settings(), {}), shots_(std::move(shots)) {}
-  ~ScenarioWindow() override = default;
+  ~ScenarioWindow() override { SDL_SetEventFilter(nullptr, nullptr); }
 
   std::string open(Runtime& rt, glm::ivec2 size) {
     WindowOptions wo;
@@ -72,6 +88,7 @@ class ScenarioWindow final : public scenario::WindowDriver {
     if (std::string e = session_.open(wo); !e.empty()) return e;
     // Game time only: another window taking the focus must not pause the scenario.
     session_.set_pause_on_focus_loss(false);
+    SDL_SetEventFilter(only_the_scenario_mouse, nullptr);
     session_.attach(rt);
     session_.before_frame = [this](Input& in) { lay_scripted_input(in); };
     return {};
@@ -206,6 +223,7 @@ class ScenarioWindow final : public scenario::WindowDriver {
     const int x = int(std::lround(at.x)), y = int(std::lround(at.y));
     if (type == SDL_MOUSEMOTION) {
       e.motion.windowID = window;
+      e.motion.which = kScenarioMouse;
       e.motion.x = x;
       e.motion.y = y;
       e.motion.xrel = x - last_mouse_.x;
@@ -213,6 +231,7 @@ class ScenarioWindow final : public scenario::WindowDriver {
       last_mouse_ = {x, y};
     } else {
       e.button.windowID = window;
+      e.button.which = kScenarioMouse;
       e.button.button = SDL_BUTTON_LEFT;
       e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
       e.button.clicks = 1;

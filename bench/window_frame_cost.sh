@@ -36,4 +36,4 @@ best() {  # the shortest of three runs, in ms
 }
 a=$(best "$dir/opening.json")
 b=$(best "$dir/frames.json")
-echo "city by day, 1280x720, chase view, $cores cores: $(( (b - a) * 10 / 300 ))e-1 ms per frame (opening $a ms, +300 frames $b ms)"
+awk -v a="$a" -v b="$b" -v c="$cores" 'BEGIN { printf "city by day, 1280x720, chase view, %d cores: %.1f ms per frame (opening %d ms, +300 frames %d ms)\n", c, (b - a) / 300, a, b }'

@@ -1,6 +1,7 @@
 #include "render/ui/sdk_overlays.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/ads/ads_sdk.h"
@@ -46,8 +47,10 @@ OverlayLayout layout_sdk_overlays(float window_w, float window_h) {
   CanvasMap map(window_w, window_h);
   const Rect full{0, 0, window_w, window_h};
   auto place = [&](const Rect& r) { return map.place(r, r); };
-  auto button = [&](const Rect& ref, std::string label, std::function<void()> action, bool primary) {
-    Rect r = place(ref);
+  // A button keeps to what it lies on: the window (anchor: itself) or a panel.
+  auto button = [&](const Rect& ref, std::string label, std::function<void()> action, bool primary,
+                    std::optional<Rect> on = std::nullopt) {
+    Rect r = map.place(ref, on.value_or(ref));
     out.buttons.push_back({r, grow_to(r, map.px(kMinTouchTarget)), std::move(label), std::move(action), primary});
   };
 
@@ -75,15 +78,16 @@ OverlayLayout layout_sdk_overlays(float window_w, float window_h) {
   if (consent.form_on_screen()) {
     out.modal = true;
     out.panels.push_back({OverlayPanel::Look::dim, full, {}});
-    out.panels.push_back({OverlayPanel::Look::form, place({290, 150, 700, 420}),
+    const Rect form{290, 150, 700, 420};
+    out.panels.push_back({OverlayPanel::Look::form, place(form),
                           {"Your privacy", "This game shows test ads from a local ad network. May it use data about "
                                            "how you play to choose the ads you see? If you do not agree, you still "
                                            "see ads, just not ones chosen for you."}});
     // Either answer is a decision the service keeps; the two look alike so neither is the easy way out.
-    button({330, 470, 290, 72}, "Do not agree", [] { consent::LocalConsentService::current().decline_form(); }, true);
-    button({660, 470, 290, 72}, "Agree", [] { consent::LocalConsentService::current().complete_form(); }, true);
+    button({330, 470, 290, 72}, "Do not agree", [] { consent::LocalConsentService::current().decline_form(); }, true, form);
+    button({660, 470, 290, 72}, "Agree", [] { consent::LocalConsentService::current().complete_form(); }, true, form);
     // Closing decides nothing: while consent is still required the form comes back.
-    button({856, 166, 118, 56}, "Close", [] { consent::LocalConsentService::current().dismiss_form(); }, false);
+    button({856, 166, 118, 56}, "Close", [] { consent::LocalConsentService::current().dismiss_form(); }, false, form);
   }
   return out;
 }

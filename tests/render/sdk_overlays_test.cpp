@@ -124,6 +124,20 @@ TEST_F(SdkOverlays, TheConsentFormIsAModalPanelWithTwoAnswersAndAClose) {
     std::vector<std::string> labels;
     for (const OverlayButton& b : l.buttons) labels.push_back(b.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"Do not agree", "Agree", "Close"}));
+    // The answers stay on the form's card on every window shape (they were anchored each to its
+    // own side of the window, and fell off the card on a 4:3 window).
+    for (glm::vec2 size : {glm::vec2(1920, 1080), glm::vec2(800, 600), glm::vec2(2340, 1080), glm::vec2(600, 800)}) {
+      OverlayLayout at = layout_sdk_overlays(size.x, size.y);
+      auto card = std::find_if(at.panels.begin(), at.panels.end(),
+                               [](const OverlayPanel& p) { return p.look == OverlayPanel::Look::form; });
+      ASSERT_NE(card, at.panels.end());
+      for (const OverlayButton& b : at.buttons) {
+        EXPECT_GE(b.rect.x, card->rect.x) << b.label << " at " << size.x << "x" << size.y;
+        EXPECT_GE(b.rect.y, card->rect.y) << b.label << " at " << size.x << "x" << size.y;
+        EXPECT_LE(b.rect.x + b.rect.w, card->rect.x + card->rect.w) << b.label << " at " << size.x << "x" << size.y;
+        EXPECT_LE(b.rect.y + b.rect.h, card->rect.y + card->rect.h) << b.label << " at " << size.x << "x" << size.y;
+      }
+    }
     if (std::string(c.label) == "Esc") {
       EXPECT_TRUE(escape_overlay());
     } else {

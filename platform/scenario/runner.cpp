@@ -94,7 +94,9 @@ void refuse_window_only(const Step& s) {
                       " needs the window: run the scenario without --headless");
   };
   if (is_window_step(s.kind)) throw needs("'" + s.kind + "'");
-  for (const std::string& p : paths_read(s.kind, s.body[s.kind]))
+  auto body = s.body.find(s.kind);  // a note has no kind and nothing to read
+  if (body == s.body.end()) return;
+  for (const std::string& p : paths_read(s.kind, *body))
     if (is_window_root(path_root(p))) throw needs("the path '" + p + "'");
 }
 

@@ -26,9 +26,10 @@ def level_minute(mode, level):
                  "then let the bus roll and stop; at the end of the minute the view and the HUD are still the bus's."},
         {"set": {**flags, level_key: level, unlock_key: LEVELS, "day": 1, "Bus": bus}},
         {"load": scene},
-        {"frame": 0.05},
+        {"frame": 0.25},  # the opening only needs waiting for
         {"advance": 10},
         {"expect": {"view.follows": "Driver"}},
+        {"frame": 0.1},
         {"key": {"Up": True}},
         {"advance": 3},
         {"key": {"Up": False}},
@@ -42,7 +43,7 @@ def level_minute(mode, level):
         {"expect": {f"object:{me}.speed": {"gt": 2}, **on_bus}},
         {"advance": 2.5},
         {"key": {"Up": False}},
-        {"frame": 0.25},
+        {"frame": 0.5},
         {"advance": 43},
         {"frames": 1},
         # a stop may have stepped the camera on to the cockpit: the bus is followed, not always seen

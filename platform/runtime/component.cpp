@@ -15,6 +15,16 @@ SlotRegistry<Component>& component_registry() {
 Component::Component() : id_(component_registry().add(this)) {}
 Component::~Component() { component_registry().remove(id_); }
 
+void Component::note_idle(uint8_t bit) {
+  if (idle_phases_ & bit) return;
+  idle_phases_ |= bit;
+  ++SceneObject::structure_version_;
+}
+
+void Component::fixed_update() { note_idle(1u << 0); }
+void Component::update() { note_idle(1u << 1); }
+void Component::late_update() { note_idle(1u << 2); }
+
 bool Component::is_active() const { return owner_ && owner_->active_in_hierarchy(); }
 
 void Component::call_later(std::string_view method, double seconds) { rt().call_later(*this, method, seconds); }

@@ -11,6 +11,7 @@
 //   disabled()        each time the object stops being active in the hierarchy
 //   destroyed()       once, when the component or its object is destroyed (or its scene unloads)
 // Hooks of objects that are not active in the hierarchy do not run.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,11 @@ class Component {
   virtual void enabled() {}
   virtual void disabled() {}
   virtual void started() {}
-  virtual void update() {}
-  virtual void late_update() {}
-  virtual void fixed_update() {}
+  // The default per-frame hooks note that the class leaves them empty, so the runtime's phase
+  // lists stop calling them.
+  virtual void update();
+  virtual void late_update();
+  virtual void fixed_update();
   virtual void trigger_entered(SceneObject& other) {}
   virtual void destroyed() {}
 
@@ -61,12 +64,14 @@ class Component {
  private:
   friend class SceneObject;
   friend class Runtime;
+  void note_idle(uint8_t bit);
   SceneObject* owner_ = nullptr;
   SlotId id_;
   bool created_ = false;
   bool started_ = false;
   bool enabled_ = false;      // enabled() ran and disabled() has not since
   bool destroyed_ = false;
+  uint8_t idle_phases_ = 0;   // bits of the phase hooks found empty (see Runtime's phase lists)
 };
 
 }  // namespace bl

@@ -73,10 +73,10 @@ void Runtime::frame(double unscaled_dt) {
 
   run_hooks(FramePhase::before_update);
   flush_starts();
-  for_each_active_component([](Component& c) { c.update(); });
+  run_phase(Phase::update, [](Component& c) { c.update(); });
   run_due_calls();
   run_due_sequences();
-  for_each_active_component([](Component& c) { c.late_update(); });
+  run_phase(Phase::late_update, [](Component& c) { c.late_update(); });
 
   flush_destroys();
   if (pending_load_) {
@@ -90,7 +90,7 @@ void Runtime::frame(double unscaled_dt) {
 
 void Runtime::fixed_step() {
   in_fixed_step_ = true;
-  for_each_active_component([](Component& c) { c.fixed_update(); });
+  run_phase(Phase::fixed_update, [](Component& c) { c.fixed_update(); });
   run_hooks(FramePhase::before_physics);
   physics::sync_before_step(*this);
   physics_->step(fixed_delta_time());
@@ -105,18 +105,41 @@ void Runtime::fixed_step() {
   in_fixed_step_ = false;
 }
 
-void Runtime::for_each_active_component(const std::function<void(Component&)>& f) {
-  std::vector<SlotId> ids;
-  walk_objects([&](SceneObject& o) {
+const std::vector<SlotId>& Runtime::phase_list(Phase phase) {
+  PhaseList& list = phase_lists_[int(phase)];
+  if (list.version == SceneObject::structure_version_) return list.ids;
+  const uint8_t idle_bit = uint8_t(1u << int(phase));
+  std::vector<SlotId>& out = list.ids;
+  out.clear();
+  // An inactive object's subtree is inactive too, so the walk skips it whole.
+  auto collect = [&](auto& self, const SceneObject& o) -> void {
     if (!o.active_in_hierarchy()) return;
-    for (auto& c : o.components()) ids.push_back(c->component_id());
-  });
+    for (auto& c : o.components())
+      if (!(c->idle_phases_ & idle_bit)) out.push_back(c->component_id());
+    for (size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i]);
+  };
+  for (auto& root : persistent_->roots()) collect(collect, *root);
+  if (active_)
+    for (auto& root : active_->roots()) collect(collect, *root);
+  list.version = SceneObject::structure_version_;
+  return list.ids;
+}
+
+template <typename Hook>
+void Runtime::run_phase(Phase phase, Hook hook) {
+  // A copy: hooks may change the structure (and so the list) while the phase runs. Components
+  // that become active during the phase first run in the next one, as before.
+  std::vector<SlotId> ids;
+  ids.swap(phase_run_);
+  const std::vector<SlotId>& list = phase_list(phase);
+  ids.assign(list.begin(), list.end());
   ++walking_;
   for (SlotId id : ids) {
     Component* c = component_registry().get(id);
-    if (c && c->is_active() && !c->object().pending_destroy()) f(*c);
+    if (c && c->is_active() && !c->object().pending_destroy()) hook(*c);
   }
   --walking_;
+  phase_run_.swap(ids);
 }
 
 void Runtime::walk_objects(const std::function<void(SceneObject&)>& visit) const {
@@ -216,6 +239,7 @@ void Runtime::flush_destroys() {
       o->destroy_components();
       std::unique_ptr<SceneObject> owned = o->detach();
       owned.reset();
+      ++SceneObject::structure_version_;
     }
   }
 }
@@ -228,6 +252,7 @@ void Runtime::keep_across_loads(SceneObject& object) {
   if (object.scene_ == persistent_.get()) return;
   std::unique_ptr<SceneObject> owned = object.detach();
   if (owned) persistent_->adopt_root(std::move(owned));
+  ++SceneObject::structure_version_;
   std::function<void(SceneObject&)> assign = [&](SceneObject& o) {
     o.scene_ = persistent_.get();
     for (auto& c : o.children_) assign(*c);
@@ -257,6 +282,7 @@ void Runtime::unload_active_scene() {
   if (!active_) return;
   for (auto& root : active_->roots()) root->destroy_components();
   active_.reset();
+  ++SceneObject::structure_version_;
 }
 
 std::string Runtime::load_scene_now(std::string_view name) {

@@ -138,7 +138,17 @@ class Runtime {
   void run_due_calls();
   void run_due_sequences();
   void flush_destroys();
-  void for_each_active_component(const std::function<void(Component&)>& f);
+  // The components whose hook of one phase runs, in scene order: survivors of earlier loads
+  // first, then the active scene, depth first, each object's components in order. Rebuilt from
+  // the tree only when its structure changed; a phase runs on a copy taken as it begins.
+  enum class Phase { fixed_update, update, late_update };
+  struct PhaseList {
+    std::vector<SlotId> ids;
+    uint64_t version = ~uint64_t(0);
+  };
+  const std::vector<SlotId>& phase_list(Phase phase);
+  template <typename Hook>
+  void run_phase(Phase phase, Hook hook);
   void unload_active_scene();
 
   std::filesystem::path scenes_dir_;
@@ -157,6 +167,8 @@ class Runtime {
   std::vector<RunningSequence> sequences_;
   std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
   std::vector<Service> services_;
+  PhaseList phase_lists_[3];
+  std::vector<SlotId> phase_run_;
   std::vector<std::pair<std::string, int>> carried_;
   uint64_t order_ = 0;
   double game_time_ = 0, unscaled_time_ = 0, game_dt_ = 0, unscaled_dt_ = 0, fixed_accumulator_ = 0;

@@ -16,6 +16,8 @@ SceneObject& Scene::create_root(std::string name) {
 void Scene::adopt_root(std::unique_ptr<SceneObject> object) {
   object->scene_ = this;
   object->parent_ = nullptr;
+  object->refresh_active_chain();
+  ++SceneObject::structure_version_;
   roots_.push_back(std::move(object));
 }
 

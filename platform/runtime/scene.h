@@ -20,7 +20,10 @@ class Scene {
   int build_index() const { return build_index_; }
   // A scene is live once loaded: only then do its objects count as active and run hooks.
   bool live() const { return live_; }
-  void set_live(bool live) { live_ = live; }
+  void set_live(bool live) {
+    live_ = live;
+    ++SceneObject::structure_version_;
+  }
 
   // A new root object (active, its components not yet created).
   SceneObject& create_root(std::string name);

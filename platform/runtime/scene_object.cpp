@@ -28,16 +28,23 @@ SceneObject::~SceneObject() {
   object_registry().remove(id_);
 }
 
-bool SceneObject::active_in_hierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->active_self_) return false;
-  return scene_ && scene_->live();
+uint64_t SceneObject::structure_version_ = 0;
+
+bool SceneObject::active_in_hierarchy() const { return active_chain_ && scene_ && scene_->live(); }
+
+void SceneObject::refresh_active_chain() {
+  bool chain = active_self_ && (!parent_ || parent_->active_chain_);
+  if (chain == active_chain_) return;  // the subtree below already agrees
+  active_chain_ = chain;
+  for (auto& c : children_) c->refresh_active_chain();
 }
 
 void SceneObject::set_active(bool active) {
   if (active_self_ == active) return;
   bool was = active_in_hierarchy();
   active_self_ = active;
+  refresh_active_chain();
+  ++structure_version_;
   bool now = active_in_hierarchy();
   if (was != now) run_activation(now);
 }
@@ -132,6 +139,8 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world_pose) {
   } else if (scene_) {
     scene_->adopt_root(std::move(self));
   }
+  refresh_active_chain();
+  ++structure_version_;
   if (keep_world_pose) {
     set_position(world_p);
     set_rotation(world_q);
@@ -146,6 +155,8 @@ SceneObject& SceneObject::create_child(std::string name) {
   o->parent_ = this;
   SceneObject& ref = *o;
   children_.push_back(std::move(o));
+  ref.refresh_active_chain();
+  ++structure_version_;
   if (ref.active_in_hierarchy()) ref.run_activation(true);
   return ref;
 }
@@ -206,6 +217,7 @@ Component* SceneObject::add_component(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  ++structure_version_;
   if (active_in_hierarchy()) ensure_created_and_enable();
   return raw;
 }

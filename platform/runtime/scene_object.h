@@ -92,16 +92,25 @@ class SceneObject {
  private:
   friend class Scene;
   friend class Runtime;
+  friend class Component;
   void run_activation(bool now_active);
   void ensure_created_and_enable();
   void disable_components();
   void destroy_components();
   std::unique_ptr<SceneObject> detach();  // takes this object out of its owner
+  // Recomputes `active_chain_` down the subtree after this object's flag or parent changed.
+  void refresh_active_chain();
+
+  // Bumped by every change that can alter which components the frame's phases run (activation,
+  // new objects and components, re-parenting, destruction, loads); the runtime's phase lists
+  // are rebuilt when it moved.
+  static uint64_t structure_version_;
 
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_self_ = true;
+  bool active_chain_ = true;  // this object and all its ancestors are active_self
   bool pending_destroy_ = false;
   SlotId id_;
   Scene* scene_ = nullptr;

@@ -9,8 +9,17 @@
 namespace bl::physics {
 namespace {
 
-// The physics pieces that are in the world now, in the order they entered it.
+void sync_before_step(Runtime& r);
+void after_step(Runtime& r);
+
+// The physics pieces that are in the world now, in the order they entered it. Created with the
+// first of them; from then on it keeps the world and the nodes in step around every physics step.
 struct Roster {
+  Roster() {
+    Runtime& r = rt();
+    r.add_frame_hook(FramePhase::before_physics, [&r] { sync_before_step(r); });
+    r.add_frame_hook(FramePhase::after_physics, [&r] { after_step(r); });
+  }
   std::vector<Handle<Body>> bodies;
   std::vector<Handle<BoxTrigger>> triggers;
   std::vector<Handle<BoxCollider>> colliders;
@@ -116,6 +125,8 @@ void BoxTrigger::enabled() {
   World& w = rt().physics();
   id_ = w.add_volume(d);
   w.set_volume_enabled(id_, enabled_flag_);
+  pushed_position_ = d.position;
+  pushed_rotation_ = d.rotation;
   rt().service<Roster>().triggers.push_back(Handle<BoxTrigger>(this));
 }
 
@@ -140,7 +151,13 @@ void BoxTrigger::remove() {
 }
 
 void BoxTrigger::push_pose() {
-  if (id_) rt().physics().set_volume_pose(id_, object().position(), object().rotation());
+  if (!id_) return;
+  const glm::vec3 p = object().position();
+  const glm::quat q = object().rotation();
+  if (p == pushed_position_ && q == pushed_rotation_) return;
+  rt().physics().set_volume_pose(id_, p, q);
+  pushed_position_ = p;
+  pushed_rotation_ = q;
 }
 
 // ---------------------------------------------------------------- BoxCollider
@@ -155,7 +172,8 @@ void BoxCollider::enabled() {
   d.layer = object().layer();
   d.user = user_of(*this);
   id_ = rt().physics().add_body(d);
-  seen_pose_version_ = ~0ull;
+  pushed_position_ = d.position;
+  pushed_rotation_ = d.rotation;
   rt().service<Roster>().colliders.push_back(Handle<BoxCollider>(this));
 }
 
@@ -166,12 +184,27 @@ void BoxCollider::disabled() {
 }
 
 void BoxCollider::push_pose() {
-  // Static colliders rarely move; a collider on a moving object (a bus part) follows it.
+  // Static colliders rarely move; a collider on a moving object (a bus part) follows it. An
+  // unmoved one is left alone, so Bullet keeps it in its tree of static proxies.
   if (!id_) return;
-  rt().physics().set_pose(id_, object().position(), object().rotation());
+  const glm::vec3 p = object().position();
+  const glm::quat q = object().rotation();
+  if (p == pushed_position_ && q == pushed_rotation_) return;
+  rt().physics().set_pose(id_, p, q);
+  pushed_position_ = p;
+  pushed_rotation_ = q;
 }
 
-// ---------------------------------------------------------------- sync
+// ---------------------------------------------------------------- sync and entries
+
+void deliver_enter(SceneObject& body, SceneObject& volume) {
+  if (!body.active_in_hierarchy() || !volume.active_in_hierarchy()) return;
+  auto* trigger = volume.get_component<BoxTrigger>();
+  if (!trigger || !trigger->is_enabled() || trigger->is_removed()) return;
+  rt().deliver_enter(body, volume);
+}
+
+namespace {
 
 void sync_before_step(Runtime& r) {
   Roster& roster = r.service<Roster>();
@@ -183,10 +216,19 @@ void sync_before_step(Runtime& r) {
     if (BoxCollider* c = roster.colliders[i].get()) c->push_pose();
 }
 
-void sync_after_step(Runtime& r) {
+void after_step(Runtime& r) {
   Roster& roster = r.service<Roster>();
   for (size_t i = 0; i < roster.bodies.size(); ++i)
     if (Body* b = roster.bodies[i].get()) b->pull_pose();
+  // Entries are collected during the step and delivered after it, each checked again: an earlier
+  // entry's handler may have switched off or destroyed what a later one names.
+  std::vector<std::pair<ObjectRef, ObjectRef>> entries;
+  for (const EnterEvent& e : r.physics().enter_events())
+    entries.emplace_back(ObjectRef(SlotId::unpack(e.body_user)), ObjectRef(SlotId::unpack(e.volume_user)));
+  for (auto& [body, volume] : entries)
+    if (body && volume) deliver_enter(*body, *volume);
 }
+
+}  // namespace
 
 }  // namespace bl::physics

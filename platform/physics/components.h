@@ -94,6 +94,8 @@ class BoxTrigger : public Component {
   VolumeId id_;
   bool enabled_flag_ = true;
   bool removed_ = false;
+  glm::vec3 pushed_position_{0.0f};  // the pose the world has, so an unmoved volume costs nothing
+  glm::quat pushed_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // A static solid box (walls, ground, buildings).
@@ -109,11 +111,14 @@ class BoxCollider : public Component {
 
  private:
   BodyId id_;
-  uint64_t seen_pose_version_ = ~0ull;
+  // The pose the world has. Its own pose version is not enough: a collider moves with its parents.
+  glm::vec3 pushed_position_{0.0f};
+  glm::quat pushed_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// The runtime calls these around every physics step.
-void sync_before_step(Runtime& rt);
-void sync_after_step(Runtime& rt);
+// The body's object entered the volume's object: told to the components of both objects if both
+// are alive and active and the volume's trigger is enabled. Each physics step's entries come
+// through here (an after-physics hook); scenarios and tests use it to stage an entry.
+void deliver_enter(SceneObject& body, SceneObject& volume);
 
 }  // namespace bl::physics

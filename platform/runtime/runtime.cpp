@@ -4,7 +4,6 @@
 #include <cassert>
 
 #include "platform/log/log.h"
-#include "platform/physics/components.h"
 #include "platform/runtime/reflect.h"
 #include "platform/runtime/scene_loader.h"
 
@@ -92,16 +91,8 @@ void Runtime::fixed_step() {
   in_fixed_step_ = true;
   run_phase(Phase::fixed_update, [](Component& c) { c.fixed_update(); });
   run_hooks(FramePhase::before_physics);
-  physics::sync_before_step(*this);
   physics_->step(fixed_delta_time());
-  physics::sync_after_step(*this);
   run_hooks(FramePhase::after_physics);
-  // Entries are collected during the step and delivered after it, each checked again.
-  std::vector<std::pair<ObjectRef, ObjectRef>> entries;
-  for (const physics::EnterEvent& e : physics_->enter_events())
-    entries.emplace_back(ObjectRef(SlotId::unpack(e.body_user)), ObjectRef(SlotId::unpack(e.volume_user)));
-  for (auto& [body, volume] : entries)
-    if (body && volume) deliver_enter(*body, *volume);
   in_fixed_step_ = false;
 }
 
@@ -310,8 +301,6 @@ std::string Runtime::load_scene_now(std::string_view name) {
 
 void Runtime::deliver_enter(SceneObject& body, SceneObject& volume) {
   if (!body.active_in_hierarchy() || !volume.active_in_hierarchy()) return;
-  auto* trigger = volume.get_component<physics::BoxTrigger>();
-  if (!trigger || !trigger->is_enabled() || trigger->is_removed()) return;
   ObjectRef body_ref = body.ref(), volume_ref = volume.ref();
   std::vector<SlotId> on_volume, on_body;
   for (auto& c : volume.components()) on_volume.push_back(c->component_id());

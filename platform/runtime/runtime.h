@@ -22,7 +22,9 @@ namespace bl {
 enum class FramePhase {
   begin,          // after input, before anything else
   before_physics, // each fixed step, after fixed_update(), before the physics world steps
-  after_physics,  // each fixed step, after the world stepped, before trigger events
+                  // (the physics pieces push their poses here, in a hook of their own)
+  after_physics,  // each fixed step, after the world stepped (the physics pieces' hook pulls
+                  // the moved poses and delivers the step's trigger entries)
   before_update,  // after the fixed steps, before update()
   end,            // after destroys and scene loads: between frames (SDK callbacks arrive here)
 };
@@ -87,7 +89,7 @@ class Runtime {
   size_t running_sequences() const { return sequences_.size(); }
 
   // ---- Triggers: the body's object entered the volume's object. Delivered to the components
-  // of both objects, if both are alive and active and the volume's trigger is enabled.
+  // of both objects, if both are active; physics::deliver_enter adds the volume's trigger rules.
   void deliver_enter(SceneObject& body, SceneObject& volume);
 
   // ---- Services

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/log/log.h"
+#include "platform/physics/components.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "platform/scenario/expect.h"
@@ -205,7 +206,7 @@ class Runner {
       if (!a.is_object() || !a.contains("body") || !a.contains("volume")) bad("expects {\"body\": ..., \"volume\": ...}");
       ObjectRef body = paths_.object(a["body"].get<std::string>());
       ObjectRef volume = paths_.object(a["volume"].get<std::string>());
-      rt_.deliver_enter(*body, *volume);
+      physics::deliver_enter(*body, *volume);
     } else if (kind == "move") {
       for (auto it = a.begin(); it != a.end(); ++it) {
         const json& p = it.value();

@@ -18,7 +18,7 @@ TEST_F(TriggerAnimationTest, StopsAMovingBusDeadAndHandsItBack) {
   auto& body = component<physics::Body>("Bus0");
   body.set_velocity({0, 0, 12});
   body.set_angular_velocity({0, 0.3f, 0});
-  runtime_->deliver_enter(object("Bus0"), object("StopAndShow"));
+  physics::deliver_enter(object("Bus0"), object("StopAndShow"));
   EXPECT_EQ(body.velocity(), glm::vec3(0.0f));
   EXPECT_EQ(body.angular_velocity(), glm::vec3(0.0f));
   auto& vehicle = component<VehicleController>("Bus0");

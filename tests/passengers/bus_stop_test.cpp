@@ -25,7 +25,7 @@ TEST_F(BusStopTest, ABusEnteringAtSpeedStandsStillExactlyOnThePose) {
   frames(1);
   ASSERT_GT(glm::length(body.velocity()), 10.0f);
 
-  runtime_->deliver_enter(bus, object("Stop1"));
+  physics::deliver_enter(bus, object("Stop1"));
   EXPECT_EQ(body.velocity(), glm::vec3(0.0f));
   EXPECT_EQ(body.angular_velocity(), glm::vec3(0.0f));
   EXPECT_EQ(bus.position(), object("Stop1Pose").position());
@@ -36,7 +36,7 @@ TEST_F(BusStopTest, ABusEnteringAtSpeedStandsStillExactlyOnThePose) {
 
 TEST_F(BusStopTest, OnlyTheBusStartsBoarding) {
   start("Passengers_Fixture", {{"Bus", 0}});
-  runtime_->deliver_enter(object("Rider"), object("Stop1"));
+  physics::deliver_enter(object("Rider"), object("Stop1"));
   EXPECT_FALSE(component<physics::BoxTrigger>("Stop1").is_removed());
   EXPECT_EQ(object("Stop1").children().size(), 1u);
   EXPECT_EQ(runtime_->running_sequences(), 0u);

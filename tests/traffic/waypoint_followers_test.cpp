@@ -102,15 +102,15 @@ TEST(WaypointFollowers, NextPointTriggerAfterAnArrivalSkipsAWaypoint) {
   other.add_component<physics::BoxTrigger>();
 
   loop.frames(1);  // within 6 of WP0: the arrival advance
-  loop.r.deliver_enter(*loop.mover, marker);
+  physics::deliver_enter(*loop.mover, marker);
   EXPECT_EQ(loop.follower->CurrentIndex, 2);
   EXPECT_EQ(loop.target(), "WP2");  // WP1 skipped
   EXPECT_TRUE(loop.follower->distance_);  // the trigger leaves the latch alone
 
-  loop.r.deliver_enter(*loop.mover, other);  // any other tag does nothing
+  physics::deliver_enter(*loop.mover, other);  // any other tag does nothing
   EXPECT_EQ(loop.follower->CurrentIndex, 2);
-  loop.r.deliver_enter(*loop.mover, marker);
-  loop.r.deliver_enter(*loop.mover, marker);
+  physics::deliver_enter(*loop.mover, marker);
+  physics::deliver_enter(*loop.mover, marker);
   EXPECT_EQ(loop.follower->CurrentIndex, 0);  // wrapped past the last
 }
 
@@ -119,7 +119,7 @@ TEST(WaypointFollowers, WaypoinControllerHasNoTriggerAdvance) {
   SceneObject& marker = loop.r.create_object("Marker");
   marker.set_tag("NextPoint");
   marker.add_component<physics::BoxTrigger>();
-  loop.r.deliver_enter(*loop.mover, marker);
+  physics::deliver_enter(*loop.mover, marker);
   EXPECT_EQ(loop.follower->CurrentIndex, 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/log/log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bl::physics {
@@ -62,9 +63,9 @@ void World::step(float dt) {
     return;
   }
   if (dt == 0.0f) return;
-  // One more substep than dt holds, so the time carried over from earlier steps is never dropped.
-  const int max_substeps = static_cast<int>(std::ceil(dt / m.substep)) + 1;
-  m.world.stepSimulation(dt, max_substeps, m.substep);
+  // The fewest equal substeps no longer than the set one (a hair of rounding is not one more).
+  const int substeps = std::max(1, static_cast<int>(std::ceil(dt / m.substep - 1e-4f)));
+  m.world.step_whole(dt, substeps);
   m.publish_events();
 }
 

@@ -65,7 +65,7 @@ struct RayHit {
 
 struct WorldDef {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-  float substep = 1.0f / 120.0f;  // internal substep inside each step()
+  float substep = 1.0f / 120.0f;  // the longest internal substep inside each step()
 };
 
 class World {
@@ -105,12 +105,13 @@ class World {
   bool volume_enabled(VolumeId id) const;
   void set_volume_pose(VolumeId id, glm::vec3 position, glm::quat rotation);
 
-  // Advances the world by `dt` seconds in substeps of WorldDef::substep and collects the bodies
-  // that began to overlap an enabled volume; a body still inside from the last step is not new.
+  // Advances the world by `dt` seconds in a whole number of equal substeps, none longer than
+  // WorldDef::substep (nothing carries into the next step()), and collects the bodies that began
+  // to overlap an enabled volume; a body still inside from the last step is not new.
   // Overlaps are checked after every substep, so a fast body crossing a thin volume within one
-  // step() is still reported (once per step, however often it went in and out). Time left over
-  // from a partial substep carries into the next step(). A body created, teleported into or met
-  // by a moved volume is reported at the next step(). Bodies of every kind count.
+  // step() is still reported (once per step, however often it went in and out). A body created,
+  // teleported into or met by a moved volume is reported at the next step(). Bodies of every
+  // kind count.
   void step(float dt);
   // The enter events of the last step(), in a stable order (volume, then body creation order).
   const std::vector<EnterEvent>& enter_events() const;

@@ -61,6 +61,21 @@ struct PendingEnter {
   EnterEvent event;
 };
 
+// Bullet's world, stepped a whole number of substeps at a time: each step() is split evenly and
+// nothing carries into the next one, so every fixed step simulates the same time the same way.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void step_whole(btScalar dt, int substeps) {
+    const btScalar h = dt / btScalar(substeps);
+    // Half a substep more than the whole ones, so that Bullet's division always counts all of
+    // them; the half is dropped again, as is any carry.
+    m_localTime = 0;
+    stepSimulation(h * (btScalar(substeps) + btScalar(0.5)), substeps, h);
+    m_localTime = 0;
+  }
+};
+
 struct World::Impl {
   explicit Impl(const WorldDef& def);
   ~Impl();
@@ -70,8 +85,8 @@ struct World::Impl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btGhostPairCallback ghost_pairs;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  float substep;
+  SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
+  float substep;  // the longest substep; a step() takes as many as it needs, of equal length
 
   GenerationalPool<BodyRecord> bodies;
   GenerationalPool<VolumeRecord> volumes;

@@ -185,10 +185,24 @@ TEST(PhysicsBodies, VelocitiesMoveADynamicBodyAndReadBack) {
   world.set_angular_velocity(box, {0.0f, 1.0f, 0.0f});
   EXPECT_EQ(world.linear_velocity(box), glm::vec3(2.0f, 0.0f, -1.0f));
   EXPECT_EQ(world.angular_velocity(box), glm::vec3(0.0f, 1.0f, 0.0f));
-  run(world, 60);  // 1.2 s, but the last partial substep waits for the next step
-  EXPECT_NEAR(world.position(box).x, 2.4f, 2.0f / 120.0f + 1e-4f);
-  EXPECT_NEAR(world.position(box).z, -1.2f, 1.0f / 120.0f + 1e-4f);
-  EXPECT_NEAR(angle_of(world.rotation(box)), 1.2f, 1.0f / 120.0f + 1e-3f);
+  run(world, 60);  // 1.2 s: each step simulates all of its time, none waits for the next
+  EXPECT_NEAR(world.position(box).x, 2.4f, 1e-3f);
+  EXPECT_NEAR(world.position(box).z, -1.2f, 1e-3f);
+  EXPECT_NEAR(angle_of(world.rotation(box)), 1.2f, 2e-3f);
+}
+
+TEST(PhysicsBodies, EveryStepSimulatesExactlyItsOwnTime) {
+  // Step lengths that hold no whole number of the longest substep: no time is left for later.
+  for (float dt : {0.02f, 0.013f, 1.0f / 120.0f, 0.05f}) {
+    SCOPED_TRACE("step " + std::to_string(dt));
+    World world(WorldDef{glm::vec3(0.0f)});
+    const BodyId box = add_box(world, glm::vec3(0.0f));
+    world.set_linear_velocity(box, {3.0f, 0.0f, 0.0f});
+    for (int i = 1; i <= 7; ++i) {
+      world.step(dt);
+      EXPECT_NEAR(world.position(box).x, 3.0f * dt * float(i), 1e-4f) << "after step " << i;
+    }
+  }
 }
 
 TEST(PhysicsBodies, StaleAndEmptyIdsAreHarmless) {

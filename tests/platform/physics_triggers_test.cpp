@@ -160,8 +160,9 @@ TEST_F(PhysicsTriggers, FastBodyCrossingAThinVolumeWithinOneStepIsReported) {
   BodyDef def;
   def.shape = Shape::sphere;
   def.half_extents = glm::vec3(0.1f);
-  // From here its step ends fall at -0.47 and +0.53: the two substeps between are inside.
-  def.position = {-1.8f, 0.0f, 0.0f};
+  // 0.8 m a step: from here its step ends fall at -0.4 and +0.4, and the two substeps between
+  // them are inside.
+  def.position = {-2.0f, 0.0f, 0.0f};
   def.user = 2;
   const BodyId bullet = world.add_body(def);
   world.set_linear_velocity(bullet, {40.0f, 0.0f, 0.0f});

@@ -1,5 +1,6 @@
 // At top speed the bus never slips through a thin trigger volume or a thin wall unseen: the
-// world checks overlaps after every 1/120 s substep, and a bus moves 0.19 m in one at 80 km/h.
+// world checks overlaps after every substep (three of 1/150 s per fixed step), and a bus moves
+// 0.15 m in one at 80 km/h.
 #include "tests/vehicle/vehicle_fixture.h"
 
 #include <algorithm>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/log/log.h"
 #include "platform/physics/components.h"
@@ -18,10 +20,116 @@ BL_REGISTER(TrafficCar)
 
 namespace {
 
-// Every car that is in the scene now, for keeping re-entry points clear of each other.
-struct TrafficRoster {
-  std::vector<Handle<TrafficCar>> cars;
+// What a car's sweep could meet, filed in square cells by where the physics world has it. The
+// world does not move during the cars' fixed updates (it takes their new poses when it steps),
+// so one filing serves every car of a fixed step.
+class SolidGrid {
+ public:
+  struct Solid {
+    const SceneObject* object;
+    glm::vec3 centre;
+    float radius;
+  };
+  static constexpr float kCell = 32.0f;
+
+  void file(uint32_t layer_mask) {
+    for (auto& [key, list] : cells_) list.clear();
+    max_radius_ = 0.0f;
+    physics::for_each_solid(layer_mask, [&](SceneObject& o, glm::vec3 centre, float radius) {
+      cells_[key_of(cell_of(centre.x), cell_of(centre.z))].push_back({&o, centre, radius});
+      max_radius_ = std::max(max_radius_, radius);
+    });
+    mask_ = layer_mask;
+    valid_ = true;
+  }
+  bool valid_for(uint32_t layer_mask) const { return valid_ && mask_ == layer_mask; }
+  void invalidate() { valid_ = false; }
+
+  // Whether anything but `self` comes within `reach` of the segment from `a` to `b`.
+  bool anything_near(const SceneObject* self, glm::vec3 a, glm::vec3 b, float reach) const {
+    const float r = reach + max_radius_;
+    const int x0 = cell_of(std::min(a.x, b.x) - r), x1 = cell_of(std::max(a.x, b.x) + r);
+    const int z0 = cell_of(std::min(a.z, b.z) - r), z1 = cell_of(std::max(a.z, b.z) + r);
+    const glm::vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) {
+        auto it = cells_.find(key_of(x, z));
+        if (it == cells_.end()) continue;
+        for (const Solid& s : it->second) {
+          if (s.object == self) continue;
+          const float t = len2 > 0.0f ? std::clamp(glm::dot(s.centre - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+          if (glm::distance(a + ab * t, s.centre) <= reach + s.radius) return true;
+        }
+      }
+    return false;
+  }
+
+ private:
+  static int cell_of(float v) { return int(std::floor(v / kCell)); }
+  static uint64_t key_of(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
+  std::unordered_map<uint64_t, std::vector<Solid>> cells_;
+  float max_radius_ = 0.0f;
+  uint32_t mask_ = 0;
+  bool valid_ = false;
 };
+
+// Every car that is in the scene now, for keeping re-entry points clear of each other; and what
+// the cars of one fixed step share: the solids their sweeps could meet and the player's view.
+struct TrafficRoster {
+  TrafficRoster() {
+    rt().add_frame_hook(FramePhase::before_physics, [this] {
+      solids.invalidate();
+      view.reset();
+    });
+  }
+  std::vector<Handle<TrafficCar>> cars;
+  SolidGrid solids;
+  std::optional<PlayerView> view;
+};
+
+// Where the other cars stand, filed in cells as wide as a re-entry's clearance, so that testing
+// every entry of the city against every car costs one pass over the cars.
+class CarSpots {
+ public:
+  bool filed() const { return filed_; }
+  void file(const std::vector<Handle<TrafficCar>>& cars, const TrafficCar* self, float clearance) {
+    cell_ = std::max(clearance, 1.0f);
+    filed_ = true;
+    for (const Handle<TrafficCar>& h : cars) {
+      const TrafficCar* other = h.get();
+      if (!other || other == self) continue;
+      const glm::vec3 p = other->object().position();
+      cells_[key_of(cell_of(p.x), cell_of(p.z))].push_back(p);
+    }
+  }
+  // No car (but the one filing) within `clearance` of p, `clearance` as filed: the cells are as
+  // wide as it, so every car that close is in the 3 x 3 cells around p.
+  bool free(glm::vec3 p, float clearance) const {
+    const int cx = cell_of(p.x), cz = cell_of(p.z);
+    for (int x = cx - 1; x <= cx + 1; ++x)
+      for (int z = cz - 1; z <= cz + 1; ++z) {
+        auto it = cells_.find(key_of(x, z));
+        if (it == cells_.end()) continue;
+        for (glm::vec3 q : it->second)
+          if (glm::distance(q, p) <= clearance) return false;
+      }
+    return true;
+  }
+
+ private:
+  int cell_of(float v) const { return int(std::floor(v / cell_)); }
+  static uint64_t key_of(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
+  std::unordered_map<uint64_t, std::vector<glm::vec3>> cells_;
+  float cell_ = 1.0f;
+  bool filed_ = false;
+};
+
+// The sweep's slack around the solids' spheres, for rounding.
+constexpr float kNearSlack = 0.5f;
+// A car waiting at a dead end looks for an unseen entry every few fixed steps, not every one:
+// with many cars waiting in a dense city, looking is most of the frame.
+constexpr int kReentryRetrySteps = 4;
 
 // The sweep starts this far in front of the car's own box, so that it never meets the car itself.
 constexpr float kSweepLead = 0.05f;
@@ -100,6 +208,10 @@ float TrafficCar::sweep_ahead() const {
   const glm::quat q = object().rotation();
   const glm::vec3 forward = q * glm::vec3(0, 0, 1), right = q * glm::vec3(1, 0, 0);
   const glm::vec3 start = front() + forward * kSweepLead;
+  // Nothing on the sensor layers within reach of the rays: none of them can hit.
+  SolidGrid& solids = rt().service<TrafficRoster>().solids;
+  if (!solids.valid_for(uint32_t(sensorLayers))) solids.file(uint32_t(sensorLayers));
+  if (!solids.anything_near(&object(), start, start + forward * slowGap, half_size_.x + kNearSlack)) return -1.0f;
   float nearest = -1.0f;
   for (float side : {-1.0f, 0.0f, 1.0f}) {
     glm::vec3 from = start + right * (side * half_size_.x * 0.95f);
@@ -123,7 +235,16 @@ void TrafficCar::fixed_update() {
     // At the end of a path that leads nowhere (or on no path at all): wait, unseen if possible.
     speed = 0.0f;
     gapAhead = -1.0f;
-    if (!take_next_way() && !reenter_unseen()) return;
+    if (!take_next_way()) {
+      if (reentry_wait_ > 0) {
+        --reentry_wait_;
+        return;
+      }
+      if (!reenter_unseen()) {
+        reentry_wait_ = kReentryRetrySteps - 1;
+        return;
+      }
+    }
     target = target_waypoint();
     if (!target) return;
   }
@@ -226,13 +347,18 @@ bool TrafficCar::take_next_way() {
 }
 
 bool TrafficCar::reenter_unseen() {
-  const PlayerView view = PlayerView::current();
+  TrafficRoster& roster = rt().service<TrafficRoster>();
+  if (!roster.view) roster.view = PlayerView::current();
+  const PlayerView& view = *roster.view;
   std::vector<SceneObject*> choices;
+  CarSpots spots;
   for (const ObjectRef& ref : TrafficIndex::of_scene().entry_waypoints()->nodes()) {
     SceneObject* entry = ref.get();
     if (!entry || !entry->active_in_hierarchy() || !drivable_path(entry->parent())) continue;
     glm::vec3 p = entry->position();
-    if (view.could_see(p, sightDistance, spawnClearance) || !spot_is_free(p)) continue;
+    if (view.could_see(p, sightDistance, spawnClearance)) continue;
+    if (!spots.filed()) spots.file(roster.cars, this, spawnClearance);
+    if (!spots.free(p, spawnClearance)) continue;
     choices.push_back(entry);
   }
   if (choices.empty()) return false;
@@ -249,12 +375,5 @@ bool TrafficCar::reenter_unseen() {
   return true;
 }
 
-bool TrafficCar::spot_is_free(glm::vec3 p) const {
-  for (const Handle<TrafficCar>& h : rt().service<TrafficRoster>().cars) {
-    const TrafficCar* other = h.get();
-    if (other && other != this && glm::distance(other->object().position(), p) <= spawnClearance) return false;
-  }
-  return true;
-}
 
 }  // namespace bl

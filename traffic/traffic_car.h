@@ -77,7 +77,6 @@ class TrafficCar : public Component {
   SceneObject* choose_next_way() const;
   bool take_next_way();
   bool reenter_unseen();
-  bool spot_is_free(glm::vec3 p) const;
 
   bool ready_ = false;          // tuning checked and fine
   float yaw_ = 0.0f;            // heading, degrees (0 along +z, 90 along +x)
@@ -85,6 +84,7 @@ class TrafficCar : public Component {
   ObjectRef upcoming_;          // the path chosen to follow this one, once its end is in sight
   glm::vec3 half_size_{0};      // half extents of its body
   glm::vec3 center_{0};         // body shape's centre offset
+  int reentry_wait_ = 0;        // fixed steps before a car at a dead end looks for an entry again
 };
 
 }  // namespace bl

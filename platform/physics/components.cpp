@@ -195,6 +195,33 @@ void BoxCollider::push_pose() {
   pushed_rotation_ = q;
 }
 
+// ---------------------------------------------------------------- queries
+
+namespace {
+bool on_layers(const SceneObject& o, uint32_t layer_mask) {
+  const int layer = o.layer();
+  return layer >= 0 && layer <= 31 && (layer_mask & (1u << layer));
+}
+}  // namespace
+
+void for_each_solid(uint32_t layer_mask, const std::function<void(SceneObject&, glm::vec3, float)>& visit) {
+  Roster& roster = rt().service<Roster>();
+  World& w = rt().physics();
+  // Bodies where the world has them (a car moved in this fixed step is still at its old pose
+  // there); static colliders where their node is.
+  for (size_t i = 0; i < roster.bodies.size(); ++i) {
+    Body* b = roster.bodies[i].get();
+    if (!b || !b->id() || !on_layers(b->object(), layer_mask)) continue;
+    visit(b->object(), w.position(b->id()) + w.rotation(b->id()) * b->center, glm::length(b->size) * 0.5f);
+  }
+  for (size_t i = 0; i < roster.colliders.size(); ++i) {
+    BoxCollider* c = roster.colliders[i].get();
+    if (!c || !on_layers(c->object(), layer_mask)) continue;
+    SceneObject& o = c->object();
+    visit(o, o.position() + o.rotation() * c->center, glm::length(c->size) * 0.5f);
+  }
+}
+
 // ---------------------------------------------------------------- sync and entries
 
 void deliver_enter(SceneObject& body, SceneObject& volume) {

@@ -3,6 +3,8 @@
 // static box collider. They keep the physics world and the scene's nodes in step.
 #include <glm/glm.hpp>
 
+#include <functional>
+
 #include "platform/physics/physics_world.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/reflect.h"
@@ -115,6 +117,11 @@ class BoxCollider : public Component {
   glm::vec3 pushed_position_{0.0f};
   glm::quat pushed_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
+
+// Every body and static collider whose object is on a layer of `layer_mask`, as a sphere that
+// holds its box at its node's pose now: what a line-cast against those layers could meet.
+// Lets a caller with many short casts skip the ones that have nothing within reach.
+void for_each_solid(uint32_t layer_mask, const std::function<void(SceneObject& object, glm::vec3 centre, float radius)>& visit);
 
 // The body's object entered the volume's object: told to the components of both objects if both
 // are alive and active and the volume's trigger is enabled. Each physics step's entries come

@@ -36,6 +36,11 @@ bool shapes_intersect(const btCollisionObject& volume, const btCollisionObject& 
   return result.distance < a->getMargin() + b->getMargin();
 }
 
+// A volume's bounds change only when it is moved, and set_volume_pose refreshes them itself.
+// Asleep, it is passed by when the world refreshes the bounds of everything awake after each
+// substep (Bullet never wakes an object that takes no part in contacts); bodies still meet it.
+void rest(btGhostObject& ghost) { ghost.setActivationState(ISLAND_SLEEPING); }
+
 }  // namespace
 
 void World::Impl::refresh_overlaps() {
@@ -105,6 +110,7 @@ VolumeId World::add_volume(const VolumeDef& def) {
   added.ghost->setUserIndex(static_cast<int>(GenerationalPool<VolumeRecord>::index_of(id)));
   added.ghost->setUserIndex2(kVolumeTag);
   m.world.addCollisionObject(added.ghost.get(), kVolumeGroup, kVolumeMask);
+  rest(*added.ghost);
   return VolumeId{id};
 }
 
@@ -124,6 +130,7 @@ void World::set_volume_enabled(VolumeId id, bool enabled) {
   // Out of the world while disabled: it costs nothing and no pair or ray can see it.
   if (enabled) {
     impl_->world.addCollisionObject(record->ghost.get(), kVolumeGroup, kVolumeMask);
+    rest(*record->ghost);
   } else {
     impl_->world.removeCollisionObject(record->ghost.get());
     record->inside.clear();

@@ -11,6 +11,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "traffic/player_view.h"
+#include "traffic/solid_grid.h"
 #include "traffic/traffic_index.h"
 #include "traffic/traffic_waypoint_container.h"
 
@@ -19,60 +20,6 @@ namespace bl {
 BL_REGISTER(TrafficCar)
 
 namespace {
-
-// What a car's sweep could meet, filed in square cells by where the physics world has it. The
-// world does not move during the cars' fixed updates (it takes their new poses when it steps),
-// so one filing serves every car of a fixed step.
-class SolidGrid {
- public:
-  struct Solid {
-    const SceneObject* object;
-    glm::vec3 centre;
-    float radius;
-  };
-  static constexpr float kCell = 32.0f;
-
-  void file(uint32_t layer_mask) {
-    for (auto& [key, list] : cells_) list.clear();
-    max_radius_ = 0.0f;
-    physics::for_each_solid(layer_mask, [&](SceneObject& o, glm::vec3 centre, float radius) {
-      cells_[key_of(cell_of(centre.x), cell_of(centre.z))].push_back({&o, centre, radius});
-      max_radius_ = std::max(max_radius_, radius);
-    });
-    mask_ = layer_mask;
-    valid_ = true;
-  }
-  bool valid_for(uint32_t layer_mask) const { return valid_ && mask_ == layer_mask; }
-  void invalidate() { valid_ = false; }
-
-  // Whether anything but `self` comes within `reach` of the segment from `a` to `b`.
-  bool anything_near(const SceneObject* self, glm::vec3 a, glm::vec3 b, float reach) const {
-    const float r = reach + max_radius_;
-    const int x0 = cell_of(std::min(a.x, b.x) - r), x1 = cell_of(std::max(a.x, b.x) + r);
-    const int z0 = cell_of(std::min(a.z, b.z) - r), z1 = cell_of(std::max(a.z, b.z) + r);
-    const glm::vec3 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    for (int x = x0; x <= x1; ++x)
-      for (int z = z0; z <= z1; ++z) {
-        auto it = cells_.find(key_of(x, z));
-        if (it == cells_.end()) continue;
-        for (const Solid& s : it->second) {
-          if (s.object == self) continue;
-          const float t = len2 > 0.0f ? std::clamp(glm::dot(s.centre - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-          if (glm::distance(a + ab * t, s.centre) <= reach + s.radius) return true;
-        }
-      }
-    return false;
-  }
-
- private:
-  static int cell_of(float v) { return int(std::floor(v / kCell)); }
-  static uint64_t key_of(int x, int z) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(z); }
-  std::unordered_map<uint64_t, std::vector<Solid>> cells_;
-  float max_radius_ = 0.0f;
-  uint32_t mask_ = 0;
-  bool valid_ = false;
-};
 
 // Every car that is in the scene now, for keeping re-entry points clear of each other; and what
 // the cars of one fixed step share: the solids their sweeps could meet and the player's view.
@@ -86,6 +33,8 @@ struct TrafficRoster {
   std::vector<Handle<TrafficCar>> cars;
   SolidGrid solids;
   std::optional<PlayerView> view;
+  std::vector<physics::SolidBox> near;  // scratch of one car's sweep
+  std::vector<physics::BodyId> across;
 };
 
 // Where the other cars stand, filed in cells as wide as a re-entry's clearance, so that testing
@@ -125,8 +74,11 @@ class CarSpots {
   bool filed_ = false;
 };
 
-// The sweep's slack around the solids' spheres, for rounding.
+// Slack around the boxes' spheres when picking the ones near a sweep, for rounding; and around
+// a box when asking whether a ray could hit it (the physics world's casts stop within about a
+// centimetre of a shape).
 constexpr float kNearSlack = 0.5f;
+constexpr float kCastSlack = 0.05f;
 // A car waiting at a dead end looks for an unseen entry every few fixed steps, not every one:
 // with many cars waiting in a dense city, looking is most of the frame.
 constexpr int kReentryRetrySteps = 4;
@@ -202,20 +154,33 @@ glm::vec3 TrafficCar::front() const {
 }
 
 float TrafficCar::sweep_ahead() const {
-  // The physics world answers line-casts only, so the car's front face is swept by three rays
-  // (both edges and the middle) along its heading.
+  // The car's front face is swept by three rays (both edges and the middle) along its heading,
+  // against the boxes of the traffic's index near them.
   if (sensorLayers == 0) return -1.0f;
   const glm::quat q = object().rotation();
   const glm::vec3 forward = q * glm::vec3(0, 0, 1), right = q * glm::vec3(1, 0, 0);
   const glm::vec3 start = front() + forward * kSweepLead;
-  // Nothing on the sensor layers within reach of the rays: none of them can hit.
   SolidGrid& solids = rt().service<TrafficRoster>().solids;
   if (!solids.valid_for(uint32_t(sensorLayers))) solids.file(uint32_t(sensorLayers));
-  if (!solids.anything_near(&object(), start, start + forward * slowGap, half_size_.x + kNearSlack)) return -1.0f;
+  const float reach = half_size_.x * 0.95f;
+  std::vector<physics::SolidBox>& near = rt().service<TrafficRoster>().near;
+  near.clear();
+  solids.near(&object(), start, start + forward * slowGap, reach + kNearSlack,
+              [&](const physics::SolidBox& box) { near.push_back(box); });
+  if (near.empty()) return -1.0f;
+  // A ray is cast only when a box it could hit lies across it, and then against those boxes
+  // alone: the same answer as casting it through the whole world.
+  std::vector<physics::BodyId>& across = rt().service<TrafficRoster>().across;
   float nearest = -1.0f;
   for (float side : {-1.0f, 0.0f, 1.0f}) {
-    glm::vec3 from = start + right * (side * half_size_.x * 0.95f);
-    auto hit = rt().physics().line_cast(from, from + forward * slowGap, uint32_t(sensorLayers));
+    const glm::vec3 from = start + right * (side * reach);
+    across.clear();
+    for (physics::SolidBox box : near) {
+      box.half_size += glm::vec3(kCastSlack);
+      if (ray_meets_box(from, forward, slowGap, box) >= 0) across.push_back(box.body);
+    }
+    if (across.empty()) continue;
+    auto hit = rt().physics().line_cast_among(from, from + forward * slowGap, uint32_t(sensorLayers), across);
     if (hit && (nearest < 0 || hit->distance < nearest)) nearest = hit->distance;
   }
   return nearest < 0 ? -1.0f : nearest + kSweepLead;

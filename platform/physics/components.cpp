@@ -204,7 +204,7 @@ bool on_layers(const SceneObject& o, uint32_t layer_mask) {
 }
 }  // namespace
 
-void for_each_solid(uint32_t layer_mask, const std::function<void(SceneObject&, glm::vec3, float)>& visit) {
+void for_each_solid(uint32_t layer_mask, const std::function<void(const SolidBox&)>& visit) {
   Roster& roster = rt().service<Roster>();
   World& w = rt().physics();
   // Bodies where the world has them (a car moved in this fixed step is still at its old pose
@@ -212,13 +212,15 @@ void for_each_solid(uint32_t layer_mask, const std::function<void(SceneObject&, 
   for (size_t i = 0; i < roster.bodies.size(); ++i) {
     Body* b = roster.bodies[i].get();
     if (!b || !b->id() || !on_layers(b->object(), layer_mask)) continue;
-    visit(b->object(), w.position(b->id()) + w.rotation(b->id()) * b->center, glm::length(b->size) * 0.5f);
+    const glm::quat q = w.rotation(b->id());
+    visit({b->id(), &b->object(), w.position(b->id()) + q * b->center, q, b->size * 0.5f});
   }
   for (size_t i = 0; i < roster.colliders.size(); ++i) {
     BoxCollider* c = roster.colliders[i].get();
-    if (!c || !on_layers(c->object(), layer_mask)) continue;
+    if (!c || !c->id() || !on_layers(c->object(), layer_mask)) continue;
     SceneObject& o = c->object();
-    visit(o, o.position() + o.rotation() * c->center, glm::length(c->size) * 0.5f);
+    const glm::quat q = o.rotation();
+    visit({c->id(), &o, o.position() + q * c->center, q, c->size * 0.5f});
   }
 }
 

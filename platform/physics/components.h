@@ -110,6 +110,7 @@ class BoxCollider : public Component {
   void enabled() override;
   void disabled() override;
   void push_pose();
+  BodyId id() const { return id_; }
 
  private:
   BodyId id_;
@@ -118,10 +119,17 @@ class BoxCollider : public Component {
   glm::quat pushed_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// Every body and static collider whose object is on a layer of `layer_mask`, as a sphere that
-// holds its box at its node's pose now: what a line-cast against those layers could meet.
-// Lets a caller with many short casts skip the ones that have nothing within reach.
-void for_each_solid(uint32_t layer_mask, const std::function<void(SceneObject& object, glm::vec3 centre, float radius)>& visit);
+// A body's or static collider's box as the physics world has it now.
+struct SolidBox {
+  BodyId body;
+  SceneObject* object;
+  glm::vec3 centre;
+  glm::quat rotation;
+  glm::vec3 half_size;
+};
+// Every body and static collider whose object is on a layer of `layer_mask`: what a line-cast
+// against those layers could meet. For callers with many short casts that file them once.
+void for_each_solid(uint32_t layer_mask, const std::function<void(const SolidBox&)>& visit);
 
 // The body's object entered the volume's object: told to the components of both objects if both
 // are alive and active and the volume's trigger is enabled. Each physics step's entries come

@@ -22,6 +22,14 @@ struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
   uint32_t layer_mask;
 };
 
+std::optional<RayHit> hit_of(const LayerRayCallback& ray, float length) {
+  if (!ray.hasHit()) return std::nullopt;
+  const BodyRecord* body = ray.bodies.get(body_id_of(ray.bodies, ray.m_collisionObject));
+  if (!body) return std::nullopt;
+  return RayHit{ray.m_closestHitFraction * length, to_glm(ray.m_hitPointWorld),
+                to_glm(ray.m_hitNormalWorld.normalized()), body->user};
+}
+
 }  // namespace
 
 std::optional<RayHit> World::line_cast(glm::vec3 from, glm::vec3 to, uint32_t layer_mask) const {
@@ -29,11 +37,28 @@ std::optional<RayHit> World::line_cast(glm::vec3 from, glm::vec3 to, uint32_t la
   if (layer_mask == 0 || !(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
   LayerRayCallback ray(impl_->bodies, layer_mask, to_bt(from), to_bt(to));
   impl_->world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
-  if (!ray.hasHit()) return std::nullopt;
-  const BodyRecord* body = impl_->bodies.get(body_id_of(impl_->bodies, ray.m_collisionObject));
-  if (!body) return std::nullopt;
-  return RayHit{ray.m_closestHitFraction * length, to_glm(ray.m_hitPointWorld),
-                to_glm(ray.m_hitNormalWorld.normalized()), body->user};
+  return hit_of(ray, length);
+}
+
+std::optional<RayHit> World::line_cast_among(glm::vec3 from, glm::vec3 to, uint32_t layer_mask,
+                                             const std::vector<BodyId>& candidates) const {
+  const float length = glm::length(to - from);
+  if (layer_mask == 0 || !(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
+  LayerRayCallback ray(impl_->bodies, layer_mask, to_bt(from), to_bt(to));
+  btTransform ray_from, ray_to;
+  ray_from.setIdentity();
+  ray_from.setOrigin(ray.m_rayFromWorld);
+  ray_to.setIdentity();
+  ray_to.setOrigin(ray.m_rayToWorld);
+  // What the broadphase walk would do for each body the ray's box meets, without the walk.
+  for (BodyId id : candidates) {
+    const BodyRecord* record = impl_->body(id);
+    if (!record || !ray.needsCollision(record->body->getBroadphaseHandle())) continue;
+    btCollisionObject* object = record->body.get();
+    btCollisionWorld::rayTestSingle(ray_from, ray_to, object, object->getCollisionShape(),
+                                    object->getWorldTransform(), ray);
+  }
+  return hit_of(ray, length);
 }
 
 }  // namespace bl::physics

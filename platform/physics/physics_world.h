@@ -118,6 +118,10 @@ class World {
 
   // The nearest body (not trigger volumes) whose layer is in `layer_mask` hit by the segment.
   std::optional<RayHit> line_cast(glm::vec3 from, glm::vec3 to, uint32_t layer_mask) const;
+  // The same answer as line_cast when `candidates` holds every body it could hit, found without
+  // walking the world's whole tree: for many short casts whose neighbours the caller knows.
+  std::optional<RayHit> line_cast_among(glm::vec3 from, glm::vec3 to, uint32_t layer_mask,
+                                        const std::vector<BodyId>& candidates) const;
 
   // Bullet's world, for the vehicle code in vehicle/ that must add actions to it. Opaque here.
   // The world's internal tick callback is taken (trigger checks); Bullet's default ray callbacks

@@ -7,7 +7,7 @@
 Writes copies of the city scene into a temporary folder (nothing is shipped): one per car count
 with the shipped walkers, one per walker count with the shipped cars. Cars are spread over the
 paths, up to three a path, each heading for the waypoint after its spot; walkers are copies of
-the shipped ones a few metres from where those start. Each copy runs the city level 9 scenario of
+the shipped ones spread evenly over the city. Each copy runs the city level 9 scenario of
 bench/scenarios/frames_city.json under callgrind, with and without its measured frames; the
 difference over the frames is the cost per frame. A least-squares line through the points gives
 the cost per car and per walker, and how far the worst point is off that line."""
@@ -87,6 +87,8 @@ def with_cars(scene, count):
 
 
 def with_walkers(scene, count):
+    """The scene with `count` walkers, copies of the shipped ones spread evenly over the city
+    (crowding them all at the shipped spots would measure the crowd's density, not its size)."""
     s = copy.deepcopy(scene)
     people = root(s, "Pedestrians")
     shipped = people["children"]
@@ -95,8 +97,7 @@ def with_walkers(scene, count):
     for k in range(count):
         w = copy.deepcopy(shipped[k % len(shipped)])
         w["name"] = f"Walker{k}"
-        p = w["position"]
-        w["position"] = [round(p[0] + rng.uniform(-3, 3), 3), p[1], round(p[2] + rng.uniform(-3, 3), 3)]
+        w["position"] = [round(rng.uniform(0, 350), 3), w["position"][1], round(rng.uniform(0, 350), 3)]
         made.append(w)
     people["children"] = made
     return s

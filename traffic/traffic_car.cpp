@@ -168,6 +168,13 @@ float TrafficCar::sweep_ahead() const {
   solids.near(&object(), start, start + forward * slowGap, reach + kNearSlack,
               [&](const physics::SolidBox& box) { near.push_back(box); });
   if (near.empty()) return -1.0f;
+  LastSweep& last = last_sweep_;
+  const auto same_box = [](const physics::SolidBox& a, const physics::SolidBox& b) {
+    return a.body.value == b.body.value && a.centre == b.centre && a.rotation == b.rotation && a.half_size == b.half_size;
+  };
+  if (last.valid && last.start == start && last.rotation == q && last.length == slowGap && last.layers == sensorLayers &&
+      std::equal(near.begin(), near.end(), last.near.begin(), last.near.end(), same_box))
+    return last.gap;
   // A ray is cast only when a box it could hit lies across it, and then against those boxes
   // alone: the same answer as casting it through the whole world.
   std::vector<physics::BodyId>& across = rt().service<TrafficRoster>().across;
@@ -183,7 +190,14 @@ float TrafficCar::sweep_ahead() const {
     auto hit = rt().physics().line_cast_among(from, from + forward * slowGap, uint32_t(sensorLayers), across);
     if (hit && (nearest < 0 || hit->distance < nearest)) nearest = hit->distance;
   }
-  return nearest < 0 ? -1.0f : nearest + kSweepLead;
+  last.start = start;
+  last.rotation = q;
+  last.length = slowGap;
+  last.layers = sensorLayers;
+  last.near = near;
+  last.gap = nearest < 0 ? -1.0f : nearest + kSweepLead;
+  last.valid = true;
+  return last.gap;
 }
 
 float TrafficCar::wanted_speed() const {

@@ -5,9 +5,12 @@
 // end of a path, and where a path leads nowhere leaves and comes back at a random entry
 // waypoint the player cannot see. Every tuning value comes from the scene.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <optional>
+#include <vector>
 
+#include "platform/physics/components.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/reflect.h"
@@ -85,6 +88,18 @@ class TrafficCar : public Component {
   glm::vec3 half_size_{0};      // half extents of its body
   glm::vec3 center_{0};         // body shape's centre offset
   int reentry_wait_ = 0;        // fixed steps before a car at a dead end looks for an entry again
+  // The last sweep: a car standing in a queue behind a standing car sweeps the same boxes from
+  // the same spot, step after step, and gets the same gap.
+  struct LastSweep {
+    glm::vec3 start{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float length = 0.0f;
+    int layers = 0;
+    std::vector<physics::SolidBox> near;
+    float gap = -1.0f;
+    bool valid = false;
+  };
+  mutable LastSweep last_sweep_;
 };
 
 }  // namespace bl

@@ -10,7 +10,7 @@ paths, up to three a path, each heading for the waypoint after its spot; walkers
 the shipped ones spread evenly over the city. Each copy runs the city level 9 scenario of
 bench/scenarios/frames_city.json under callgrind, with and without its measured frames; the
 difference over the frames is the cost per frame. A least-squares line through the points gives
-the cost per car and per walker, and how far the worst point is off that line."""
+the cost per car and per walker, its r^2, and how far the worst point is off that line."""
 import argparse
 import concurrent.futures as cf
 import copy
@@ -128,8 +128,10 @@ def fit(points):
     my = sum(y for _, y in points) / n
     slope = sum((x - mx) * (y - my) for x, y in points) / sum((x - mx) ** 2 for x, _ in points)
     icpt = my - slope * mx
-    worst = max(abs(y - (icpt + slope * x)) / y for x, y in points)
-    return slope, icpt, worst
+    residuals = [y - (icpt + slope * x) for x, y in points]
+    r2 = 1 - sum(r * r for r in residuals) / sum((y - my) ** 2 for _, y in points)
+    worst = max(abs(r) for r in residuals) / max(y for _, y in points)
+    return slope, icpt, r2, worst
 
 
 def main():
@@ -167,9 +169,9 @@ def main():
             per_frame = (counts[(k, n, "measured")] - counts[(k, n, "opening")]) / args.frames
             points.append((n, per_frame))
             print(f"{kind} {n}: {per_frame:,.0f} instructions per frame")
-        slope, icpt, worst = fit(points)
-        print(f"{kind}: {slope:,.0f} instructions per {kind[:-1]} per frame, {icpt:,.0f} at none; "
-              f"worst point {100 * worst:.1f} % off the line")
+        slope, icpt, r2, worst = fit(points)
+        print(f"{kind}: {slope:,.0f} instructions per {kind[:-1]} per frame, {icpt:,.0f} at none; r^2 {r2:.4f}, "
+              f"the worst point off the line by {100 * worst:.1f} % of the largest")
     print(f"callgrind files in {tmp}")
 
 

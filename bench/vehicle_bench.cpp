@@ -9,7 +9,6 @@
 // Collection is switched on around the 500 counted steps only, so setup and the mesh's BVH build
 // are not in the count.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 #include <valgrind/callgrind.h>
 
 #include <cmath>
@@ -32,52 +31,32 @@ constexpr int kCars = 40;
 constexpr float kCityHalf = 300.0f;  // the road mesh covers 600 m x 600 m
 constexpr float kCell = 2.0f;        // triangle size: two per 2 m square, 180 000 triangles
 
-// A city's road surface: a grid of streets with a crown, gutters and kerbs every 60 m, built as
-// one Bullet triangle mesh (the scene format has no meshes; the bench adds it to the native world).
-class RoadMesh {
- public:
-  explicit RoadMesh(btDiscreteDynamicsWorld& world) : world_(world) {
-    const int n = int(2 * kCityHalf / kCell) + 1;
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) {
-        const float x = -kCityHalf + i * kCell, z = -kCityHalf + j * kCell;
-        vertices_.push_back(x);
-        vertices_.push_back(height(x, z));
-        vertices_.push_back(z);
-      }
-    for (int j = 0; j + 1 < n; ++j)
-      for (int i = 0; i + 1 < n; ++i) {
-        const int a = j * n + i, b = a + 1, c = a + n, d = c + 1;
-        indices_.insert(indices_.end(), {a, c, b, b, c, d});
-      }
-    arrays_ = std::make_unique<btTriangleIndexVertexArray>(int(indices_.size() / 3), indices_.data(), 3 * sizeof(int),
-                                                           int(vertices_.size() / 3), vertices_.data(),
-                                                           3 * sizeof(float));
-    shape_ = std::make_unique<btBvhTriangleMeshShape>(arrays_.get(), true);
-    object_.setCollisionShape(shape_.get());
-    world_.addCollisionObject(&object_, btBroadphaseProxy::StaticFilter,
-                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-  }
-  ~RoadMesh() { world_.removeCollisionObject(&object_); }
-
- private:
+// A city's road surface: a grid of streets with a crown, gutters and kerbs every 60 m, as one
+// static triangle mesh (the scene format has no meshes; the bench adds it to the world itself).
+physics::MeshDef road_mesh() {
   // A 10 cm crown across each 60 m block and a 12 cm kerb at its edges.
-  static float height(float x, float z) {
+  auto height = [](float x, float z) {
     auto across = [](float u) {
       const float in_block = std::fmod(std::abs(u), 60.0f);
       const float from_edge = std::min(in_block, 60.0f - in_block);
       return from_edge < 1.0f ? 0.12f : 0.1f * std::sin(3.14159265f * in_block / 60.0f);
     };
     return std::max(across(x), across(z));
-  }
-
-  btDiscreteDynamicsWorld& world_;
-  std::vector<float> vertices_;
-  std::vector<int> indices_;
-  std::unique_ptr<btTriangleIndexVertexArray> arrays_;
-  std::unique_ptr<btBvhTriangleMeshShape> shape_;
-  btCollisionObject object_;
-};
+  };
+  physics::MeshDef mesh;
+  const int n = int(2 * kCityHalf / kCell) + 1;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const float x = -kCityHalf + i * kCell, z = -kCityHalf + j * kCell;
+      mesh.vertices.push_back({x, height(x, z), z});
+    }
+  for (int j = 0; j + 1 < n; ++j)
+    for (int i = 0; i + 1 < n; ++i) {
+      const uint32_t a = uint32_t(j * n + i), b = a + 1, c = a + uint32_t(n), d = c + 1;
+      mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+    }
+  return mesh;
+}
 
 // The fixture's city bus with its own figures, 40 traffic cars in four lanes beside the bus's
 // circle (centre (60, 0), radius about 60 m) and a trigger gate on it, written as a scene into a
@@ -112,7 +91,7 @@ class City {
     RuntimeOptions o;
     o.scenes_dir = dir_;
     runtime_ = std::make_unique<Runtime>(std::move(o));
-    road_ = std::make_unique<RoadMesh>(*static_cast<btDiscreteDynamicsWorld*>(runtime_->physics().native_world()));
+    road_ = runtime_->physics().add_static_mesh(road_mesh());
     if (!runtime_->load_scene_now("Bench").empty()) std::abort();
     runtime_->walk_objects([&](SceneObject& o) {
       if (o.name() == "Bus") bus_ = o.get_component<physics::Body>();
@@ -122,7 +101,6 @@ class City {
     for (int i = 0; i < 200; ++i) step();  // onto its springs and up to speed in its circle
   }
   ~City() {
-    road_.reset();  // out of the Bullet world before the world goes
     runtime_.reset();
     std::filesystem::remove_all(dir_);
   }
@@ -148,7 +126,7 @@ class City {
  private:
   std::filesystem::path dir_;
   std::unique_ptr<Runtime> runtime_;
-  std::unique_ptr<RoadMesh> road_;
+  physics::BodyId road_;
   physics::Body* bus_ = nullptr;
   std::vector<SceneObject*> cars_;
   float t_ = 0.0f;

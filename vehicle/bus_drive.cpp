@@ -9,7 +9,6 @@
 #include "platform/runtime/scene_object.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "vehicle/bus_model.h"
-#include "vehicle/raycast_chassis.h"
 
 namespace bl::vehicle {
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/runtime/scene_object.h"
-#include "vehicle/raycast_chassis.h"
 #include "vehicle/steering_geometry.h"
 
 namespace bl::vehicle {
@@ -16,13 +15,33 @@ constexpr float kPedalDown = 0.5f, kPedalUp = 0.1f;
 constexpr float kDriving = 0.02f;        // drive pedal beyond this: the driven wheels are not held
 constexpr float kRefusedShown = 2.0f;    // s a refused reverse control is shown
 const std::vector<WheelState> kNoWheels;
+
+// What the wheels need of the tuning.
+physics::ChassisSpec chassis_spec(const BusTuning& t) {
+  physics::ChassisSpec s;
+  for (const WheelSpec& w : t.wheels) s.wheels.push_back({w.position, w.driven});
+  s.wheel_radius = t.wheel_radius;
+  s.suspension_stiffness = t.suspension_stiffness;
+  s.suspension_damping = t.suspension_damping;
+  s.suspension_travel = t.suspension_travel;
+  s.max_suspension_force = t.max_suspension_force;
+  s.tyre_grip = t.tyre_grip;
+  s.rolling_resistance = t.rolling_resistance;
+  s.drag_area = t.drag_area;
+  s.com_height = t.com_height;
+  s.abs = t.abs;
+  return s;
+}
 }  // namespace
 
 // The drivetrain seen from the wheels.
-class ChassisDrive : public DriveSource {
+class ChassisDrive : public physics::DriveSource {
  public:
   explicit ChassisDrive(const Drivetrain& d) : drivetrain_(d) {}
-  WheelDrive drive(float wheel_speed) const override { return drivetrain_.drive(wheel_speed); }
+  physics::DriveForce drive(float wheel_speed) const override {
+    const WheelDrive d = drivetrain_.drive(wheel_speed);
+    return {d.force, d.resist};
+  }
 
  private:
   const Drivetrain& drivetrain_;
@@ -45,7 +64,7 @@ void BusModel::bind() {
   physics::BodyId id = body ? body->id() : physics::BodyId{};
   if (chassis_ && chassis_->chassis().value == id.value) return;
   chassis_.reset();
-  if (id) chassis_ = std::make_unique<RaycastChassis>(world_, id, body->center, tuning_, *drive_source_);
+  if (id) chassis_ = std::make_unique<physics::RaycastChassis>(world_, id, body->center, chassis_spec(tuning_), *drive_source_);
 }
 
 const std::vector<WheelState>& BusModel::wheels() const { return chassis_ ? chassis_->wheels() : kNoWheels; }

@@ -1,10 +1,11 @@
 #pragma once
 // The bus's driving model behind its VehicleController: pedals, reverse selection, parking and
-// steering once a physics step, the wheels on Bullet every substep (RaycastChassis).
+// steering once a physics step, the wheels every substep (platform/physics RaycastChassis).
 #include <memory>
 #include <vector>
 
 #include "platform/physics/components.h"
+#include "platform/physics/raycast_chassis.h"
 #include "platform/runtime/handle.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "vehicle/bus_tuning.h"
@@ -12,8 +13,8 @@
 
 namespace bl::vehicle {
 
-class RaycastChassis;
-struct WheelState;
+using physics::WheelCommand;
+using physics::WheelState;
 class ChassisDrive;
 
 // A direction the driver has asked for that the gearbox cannot take while the bus moves: the
@@ -60,7 +61,7 @@ class BusModel final : public VehicleModel {
   BusTuning tuning_;
   Drivetrain drivetrain_;
   std::unique_ptr<ChassisDrive> drive_source_;
-  std::unique_ptr<RaycastChassis> chassis_;
+  std::unique_ptr<physics::RaycastChassis> chassis_;
   std::vector<float> steer_angles_;
   float speed_ = 0.0f;      // m/s along the heading
   float steer_deg_ = 0.0f;

@@ -1,7 +1,7 @@
 #pragma once
 // The player's devices as the control mapping reads them: held keys by name, touches, the
 // accelerometer and a gamepad. No SDL here: the windowed game fills this from SDL once a frame
-// (vehicle/sdl/sdl_controls.h), tests fill it by hand.
+// (render/input/sdl_controls.h), tests fill it by hand.
 #include <glm/glm.hpp>
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,25 @@ struct TestUnitIds {
   std::string appOpen;
 };
 
+// What of the SDK is on screen, for a platform where the game draws the SDK's views itself (the
+// desktop window; a phone's SDK draws its own views and reports nothing here).
+struct ScreenAd {  // a full-screen ad, drawn over everything
+  AdFormat format = AdFormat::nonVideoInterstitial;
+  std::string title;    // what the creative says
+  std::string unit_id;
+  bool rewarded = false;            // rewarded or rewarded interstitial
+  double countdown_remaining = 0;   // seconds left to watch before the reward (rewarded only)
+  bool reward_earned = false;
+  bool close_offered = true;        // the close button is up (rewarded: after the countdown)
+};
+struct ScreenBanner {  // a banner view that is visible and filled
+  uint64_t view = 0;
+  AdFormat format = AdFormat::banner;
+  std::string title;  // what the creative says
+  AdSize size;        // reference pixels of the 1280 x 720 screen
+  AdPosition position = AdPosition::bottom;
+};
+
 class AdsSdk {
  public:
   virtual ~AdsSdk() = default;
@@ -134,6 +154,16 @@ class AdsSdk {
   // Puts the ad on screen. `on_reward` (rewarded formats) runs when the player earns the reward.
   virtual void show(uint64_t ad, std::function<void(const AdReward&)> on_reward = {}) = 0;
   virtual void destroy(uint64_t ad) = 0;
+
+  // ---- On screen, where the game draws the SDK's views (see ScreenAd). A back-end that draws
+  // its own views keeps these: nothing on screen, nothing to do.
+  virtual std::optional<ScreenAd> screen_ad() const { return std::nullopt; }
+  virtual std::vector<ScreenBanner> screen_banners() const { return {}; }  // oldest first
+  // The player's part: the full-screen ad was on screen `seconds` more (unscaled; a rewarded
+  // ad's countdown runs down); its close button; a tap on a banner view.
+  virtual void watch(double seconds) {}
+  virtual bool close() { return false; }  // false when no full-screen ad is up
+  virtual void click_banner(uint64_t view) {}
 };
 
 // The ads SDK of the running game, or null where the platform has none.

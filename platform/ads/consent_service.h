@@ -43,6 +43,17 @@ struct ConsentForm {
   friend bool operator==(const ConsentForm&, const ConsentForm&) = default;
 };
 
+// A form on screen, for a platform where the game draws the form itself (the desktop window; a
+// phone's consent SDK draws its own and reports nothing here).
+struct ScreenForm {
+  std::string title;
+  std::string text;
+};
+
+// The player's answer on a drawn form: agree, decline (either is a decision the service keeps),
+// or close it without deciding.
+enum class FormAnswer { agree, decline, close };
+
 class ConsentService {
  public:
   virtual ~ConsentService() = default;
@@ -57,6 +68,12 @@ class ConsentService {
   virtual void show(ConsentForm form, ErrorCallback dismissed) = 0;
   // The decision the player made on a form, kept across launches; none until one is made.
   virtual std::optional<ConsentChoice> choice() const = 0;
+
+  // ---- On screen, where the game draws the form (see ScreenForm). A back-end that draws its own
+  // keeps these: no form to draw.
+  virtual std::optional<ScreenForm> screen_form() const { return std::nullopt; }
+  // False when no form is on screen.
+  virtual bool answer_form(FormAnswer answer) { return false; }
 };
 
 // Whether ads may be chosen from data about the player (what the ads SDK reads from the consent

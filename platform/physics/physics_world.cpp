@@ -71,11 +71,4 @@ void World::step(float dt) {
 
 const std::vector<EnterEvent>& World::enter_events() const { return impl_->events; }
 
-void* World::native_world() { return &impl_->world; }
-
-void* World::native_body(BodyId id) {
-  BodyRecord* record = impl_->body(id);
-  return record ? record->body.get() : nullptr;
-}
-
 }  // namespace bl::physics

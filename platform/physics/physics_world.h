@@ -19,6 +19,8 @@
 
 namespace bl::physics {
 
+class RaycastChassis;
+
 // Generational ids; 0 is "none". An id of a removed body or volume is simply invalid.
 struct BodyId { uint64_t value = 0; explicit operator bool() const { return value != 0; } };
 struct VolumeId { uint64_t value = 0; explicit operator bool() const { return value != 0; } };
@@ -37,6 +39,16 @@ struct BodyDef {
   bool freeze_rotation = false;   // forces never turn it
   float friction = 0.8f;
   int layer = 0;                  // 0..31, tested by line-cast masks
+  uint64_t user = 0;
+};
+
+// Triangles in world space: three indices into `vertices` each, counter-clockwise seen from the
+// side that faces up.
+struct MeshDef {
+  std::vector<glm::vec3> vertices;
+  std::vector<uint32_t> indices;
+  float friction = 0.8f;
+  int layer = 0;
   uint64_t user = 0;
 };
 
@@ -123,16 +135,13 @@ class World {
   std::optional<RayHit> line_cast_among(glm::vec3 from, glm::vec3 to, uint32_t layer_mask,
                                         const std::vector<BodyId>& candidates) const;
 
-  // Bullet's world, for the vehicle code in vehicle/ that must add actions to it. Opaque here.
-  // The world's internal tick callback is taken (trigger checks); Bullet's default ray callbacks
-  // (as btDefaultVehicleRaycaster uses) never hit trigger volumes. Objects added to it directly
-  // are neither seen by volumes nor by line_cast.
-  void* native_world();
-  // The btRigidBody* behind a body (nullptr for an invalid id), e.g. a vehicle's chassis. Its pose
-  // there is the centre of mass, not the body origin.
-  void* native_body(BodyId id);
+  // A fixed triangle mesh (a road surface, terrain): a static body that line-casts, wheel rays
+  // and dynamic bodies hit, with the layer and user value of `def`. Volumes never report it, as
+  // they never report static bodies. Removed with remove_body.
+  BodyId add_static_mesh(const MeshDef& def);
 
  private:
+  friend class RaycastChassis;  // a Bullet action in the world, on one of its bodies
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

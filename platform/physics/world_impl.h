@@ -30,6 +30,7 @@ inline constexpr int kVolumeGroup = btBroadphaseProxy::SensorTrigger;
 inline constexpr int kVolumeMask = kBodyFilter;
 
 struct BodyRecord {
+  std::shared_ptr<void> mesh;  // a mesh shape's triangles (add_static_mesh), outliving the shape
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> body;
   btVector3 center{0, 0, 0};  // shape offset in body space; Bullet's centre of mass sits there

@@ -211,6 +211,17 @@ std::vector<LocalAdNetwork::Banner> LocalAdNetwork::banners() const {
   return out;
 }
 
+// Test creatives say what they are.
+constexpr const char* kCreativeTitle = "Test ad";
+
+std::vector<ScreenBanner> LocalAdNetwork::screen_banners() const {
+  std::vector<ScreenBanner> out;
+  for (const auto& [id, v] : views_)
+    if (v.banner.visible && v.banner.loaded)
+      out.push_back({v.banner.view, v.banner.format, kCreativeTitle, v.banner.size, v.banner.position});
+  return out;
+}
+
 std::string LocalAdNetwork::banner_state(AdFormat format) const {
   for (auto it = views_.rbegin(); it != views_.rend(); ++it)
     if (it->second.banner.format == format) return it->second.banner.visible ? "shown" : "hidden";
@@ -290,6 +301,12 @@ void LocalAdNetwork::destroy(uint64_t ad) {
 }
 
 std::optional<LocalAdNetwork::Showing> LocalAdNetwork::showing() const { return on_screen_; }
+
+std::optional<ScreenAd> LocalAdNetwork::screen_ad() const {
+  if (!on_screen_) return std::nullopt;
+  const Showing& s = *on_screen_;
+  return ScreenAd{s.format, kCreativeTitle, s.unit_id, s.rewarded, s.countdown_remaining, s.reward_earned, s.close_offered};
+}
 
 std::optional<ScreenOrientation> LocalAdNetwork::last_orientation(AdFormat format) const {
   auto it = orientations_.find(format);

@@ -4,7 +4,7 @@
 // change them with the `ads` step). Every callback is queued and delivered at the end of a frame,
 // on the main thread; a load answers once its latency (unscaled seconds) has passed.
 //
-// Full-screen ads stay on screen until closed: the windowed game draws them from `showing()`,
+// Full-screen ads stay on screen until closed: the windowed game draws them from `screen_ad()`,
 // counts a rewarded ad's countdown down with `watch()` and calls `close()` on a click; headless,
 // the scenario step `ad` closes them. A rewarded ad reports its reward only when it has been
 // watched to the end (its countdown ran out, or `earn()`).
@@ -78,6 +78,8 @@ class LocalAdNetwork : public AdsSdk {
   bool can_show(uint64_t ad) const override;
   void show(uint64_t ad, std::function<void(const AdReward&)> on_reward) override;
   void destroy(uint64_t ad) override;
+  std::optional<ScreenAd> screen_ad() const override;
+  std::vector<ScreenBanner> screen_banners() const override;
 
   // ---- Read-only state for the window and for scenarios
   std::optional<Showing> showing() const;
@@ -97,13 +99,13 @@ class LocalAdNetwork : public AdsSdk {
   // The window shows the ad on screen for `seconds` more (unscaled); a rewarded ad whose
   // countdown runs out has been watched to the end and reports its reward. Headless, nothing
   // watches: only `earn()` pays.
-  void watch(double seconds);
+  void watch(double seconds) override;
   // The ad on screen: the player watched to the end (rewarded formats report the reward).
   void earn();
   // The ad on screen closes; a rewarded ad not watched to the end pays nothing. False if none.
-  bool close();
+  bool close() override;
   // The player taps the banner view.
-  void click_banner(uint64_t view);
+  void click_banner(uint64_t view) override;
 
   // ---- Behaviour
   Config& config() { return config_; }

@@ -112,6 +112,22 @@ bool LocalConsentService::decline_form() { return decide(ConsentChoice::declined
 
 bool LocalConsentService::dismiss_form() { return close_form(); }
 
+std::optional<ScreenForm> LocalConsentService::screen_form() const {
+  if (!form_on_screen()) return std::nullopt;
+  return ScreenForm{"Your privacy",
+                    "This game shows test ads from a local ad network. May it use data about how you play to "
+                    "choose the ads you see? If you do not agree, you still see ads, just not ones chosen for you."};
+}
+
+bool LocalConsentService::answer_form(FormAnswer answer) {
+  switch (answer) {
+    case FormAnswer::agree: return complete_form();
+    case FormAnswer::decline: return decline_form();
+    case FormAnswer::close: return dismiss_form();
+  }
+  return false;
+}
+
 void LocalConsentService::load_decision() {
   ProgressStore& store = rt().store();
   if (!store.has_key(kDecisionKey)) return;

@@ -7,8 +7,8 @@
 // The player's decision ("agreed" or "declined", either one making the status obtained) is kept
 // in the progress store under `kDecisionKey`, as a consent service keeps its record: a later
 // launch on the same store starts with it and asks no more. The windowed game draws the form as
-// a modal panel while `form_on_screen()` and calls `complete_form()` ("Agree"), `decline_form()`
-// ("Do not agree") or `dismiss_form()` (close, no decision) on its buttons.
+// a modal panel from `screen_form()` and answers it with `answer_form()`: agree is
+// `complete_form()`, decline `decline_form()`, close `dismiss_form()` (no decision).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +35,8 @@ class LocalConsentService : public ConsentService {
   ConsentStatus status() const override { return status_; }
   void show(ConsentForm form, ErrorCallback dismissed) override;
   std::optional<ConsentChoice> choice() const override { return choice_; }
+  std::optional<ScreenForm> screen_form() const override;
+  bool answer_form(FormAnswer answer) override;
 
   // ---- Read-only state for the window and for scenarios
   bool form_on_screen() const { return on_screen_.has_value(); }

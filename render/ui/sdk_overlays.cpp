@@ -5,13 +5,12 @@
 #include <utility>
 
 #include "platform/ads/ads_sdk.h"
-#include "platform/sim/local_ad_network.h"
-#include "platform/sim/local_consent_service.h"
+#include "platform/ads/consent_service.h"
 
 namespace bl::render {
 namespace {
 
-Rect banner_rect(const ads::LocalAdNetwork::Banner& b) {
+Rect banner_rect(const ads::ScreenBanner& b) {
   float w = float(b.size.width), h = float(b.size.height);
   float left = 0.0f, cx = (kReferenceWidth - w) * 0.5f, right = kReferenceWidth - w;
   float top = 0.0f, cy = (kReferenceHeight - h) * 0.5f, bottom = kReferenceHeight - h;
@@ -54,54 +53,52 @@ OverlayLayout layout_sdk_overlays(float window_w, float window_h) {
     out.buttons.push_back({r, grow_to(r, map.px(kMinTouchTarget)), std::move(label), std::move(action), primary});
   };
 
-  ads::LocalAdNetwork& net = ads::LocalAdNetwork::current();
-  for (const auto& b : net.banners()) {
-    if (!b.visible || !b.loaded) continue;
-    Rect r = place(banner_rect(b));
-    out.panels.push_back({OverlayPanel::Look::banner, r, {"Test ad", ads::format_name(b.format)}});
-    uint64_t view = b.view;
-    out.buttons.push_back({r, r, "", [view] { ads::LocalAdNetwork::current().click_banner(view); }, false});
-  }
-
-  if (auto s = net.showing()) {
-    out.modal = true;
-    std::vector<std::string> lines{"Test ad", ads::format_name(s->format), s->unit_id};
-    if (s->rewarded) {
-      if (s->reward_earned) lines.push_back("Reward earned");
-      else lines.push_back("Reward in " + std::to_string(int(std::ceil(std::max(0.0, s->countdown_remaining)))) + " s");
+  if (ads::AdsSdk* sdk = ads::ads_sdk()) {
+    for (const ads::ScreenBanner& b : sdk->screen_banners()) {
+      Rect r = place(banner_rect(b));
+      out.panels.push_back({OverlayPanel::Look::banner, r, {b.title, ads::format_name(b.format)}});
+      uint64_t view = b.view;
+      out.buttons.push_back({r, r, "", [view] { if (ads::AdsSdk* s = ads::ads_sdk()) s->click_banner(view); }, false});
     }
-    out.panels.push_back({OverlayPanel::Look::full_screen_ad, full, lines});
-    if (s->close_offered) button({1110, 24, 146, 64}, "Close", [] { ads::LocalAdNetwork::current().close(); }, false);
+
+    if (auto s = sdk->screen_ad()) {
+      out.modal = true;
+      std::vector<std::string> lines{s->title, ads::format_name(s->format), s->unit_id};
+      if (s->rewarded) {
+        if (s->reward_earned) lines.push_back("Reward earned");
+        else lines.push_back("Reward in " + std::to_string(int(std::ceil(std::max(0.0, s->countdown_remaining)))) + " s");
+      }
+      out.panels.push_back({OverlayPanel::Look::full_screen_ad, full, lines});
+      if (s->close_offered)
+        button({1110, 24, 146, 64}, "Close", [] { if (ads::AdsSdk* s = ads::ads_sdk()) s->close(); }, false);
+    }
   }
 
-  consent::LocalConsentService& consent = consent::LocalConsentService::current();
-  if (consent.form_on_screen()) {
+  consent::ConsentService* consent = consent::consent_service();
+  if (auto form = consent ? consent->screen_form() : std::nullopt) {
     out.modal = true;
     out.panels.push_back({OverlayPanel::Look::dim, full, {}});
-    const Rect form{290, 150, 700, 420};
-    out.panels.push_back({OverlayPanel::Look::form, place(form),
-                          {"Your privacy", "This game shows test ads from a local ad network. May it use data about "
-                                           "how you play to choose the ads you see? If you do not agree, you still "
-                                           "see ads, just not ones chosen for you."}});
+    const Rect card{290, 150, 700, 420};
+    out.panels.push_back({OverlayPanel::Look::form, place(card), {form->title, form->text}});
+    auto answer = [](consent::FormAnswer a) {
+      return [a] { if (consent::ConsentService* c = consent::consent_service()) c->answer_form(a); };
+    };
     // Either answer is a decision the service keeps; the two look alike so neither is the easy way out.
-    button({330, 470, 290, 72}, "Do not agree", [] { consent::LocalConsentService::current().decline_form(); }, true, form);
-    button({660, 470, 290, 72}, "Agree", [] { consent::LocalConsentService::current().complete_form(); }, true, form);
+    button({330, 470, 290, 72}, "Do not agree", answer(consent::FormAnswer::decline), true, card);
+    button({660, 470, 290, 72}, "Agree", answer(consent::FormAnswer::agree), true, card);
     // Closing decides nothing: while consent is still required the form comes back.
-    button({856, 166, 118, 56}, "Close", [] { consent::LocalConsentService::current().dismiss_form(); }, false, form);
+    button({856, 166, 118, 56}, "Close", answer(consent::FormAnswer::close), false, card);
   }
   return out;
 }
 
 bool escape_overlay() {
-  consent::LocalConsentService& consent = consent::LocalConsentService::current();
-  if (!consent.form_on_screen()) return false;
-  consent.dismiss_form();
-  return true;
+  consent::ConsentService* consent = consent::consent_service();
+  return consent && consent->screen_form() && consent->answer_form(consent::FormAnswer::close);
 }
 
 void watch_full_screen_ad(double seconds) {
-  ads::LocalAdNetwork& net = ads::LocalAdNetwork::current();
-  if (auto s = net.showing(); s && s->rewarded) net.watch(seconds);
+  if (ads::AdsSdk* sdk = ads::ads_sdk()) sdk->watch(seconds);
 }
 
 bool OverlayPointer::update(const OverlayLayout& layout, glm::vec2 at, PointerState state) {

@@ -1,8 +1,9 @@
 #pragma once
-// What the outside services put on screen, over the game: the local ad network's banner views at
-// their positions and sizes, a full-screen ad as a full-screen panel ("Test ad", its format, a
+// What the outside services put on screen, over the game: the ads SDK's banner views at their
+// positions and sizes, a full-screen ad as a full-screen panel (its title, format and unit, a
 // close button; rewarded ones count down to the reward first), and the consent form as a modal
-// panel. Laid out from the services' read-only state each frame; taps run the services' actions.
+// panel. Laid out each frame from what the ads and consent interfaces (platform/ads/) say is on
+// screen; taps answer through the same interfaces, so any back-end behind them is drawn alike.
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ struct OverlayLayout {
   bool covers(glm::vec2 p) const;
 };
 
-// The overlays of the current runtime's ad network and consent service for a window of that size.
+// The overlays of the running game's ads SDK and consent service for a window of that size.
 OverlayLayout layout_sdk_overlays(float window_w, float window_h);
 
 // Esc over the overlays: closes the consent form as its close button does (a full-screen ad is

@@ -12,7 +12,7 @@
 #include "platform/vehicle/control_scheme.h"
 #include "render/ui/key_press.h"
 #include "vehicle/bus_hud.h"
-#include "vehicle/sdl/sdl_controls.h"
+#include "render/input/sdl_controls.h"
 
 namespace bl::render {
 
@@ -38,7 +38,7 @@ std::string GameSession::open(const WindowOptions& wo) {
   }
   if (std::string e = painter_.init(window_.sdl(), window_.gl_context(), assets_dir()); !e.empty()) return e;
   audio_.open();
-  sdl_controls_ = std::make_unique<vehicle::SdlControls>();
+  sdl_controls_ = std::make_unique<SdlControls>();
   controls_ = std::make_unique<vehicle::ControlMapper>(vehicle::load_control_settings(data_dir_));
   return {};
 }

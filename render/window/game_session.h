@@ -28,11 +28,9 @@ class Runtime;
 
 union SDL_Event;
 
-namespace bl::vehicle {
-class SdlControls;
-}  // namespace bl::vehicle
-
 namespace bl::render {
+
+class SdlControls;
 
 class GameSession {
  public:
@@ -91,7 +89,7 @@ class GameSession {
   UiPainter painter_;
   MixerAudio audio_;
   SdlInput input_;
-  std::unique_ptr<vehicle::SdlControls> sdl_controls_;
+  std::unique_ptr<SdlControls> sdl_controls_;
   std::unique_ptr<vehicle::ControlMapper> controls_;
   vehicle::ControlOutput last_controls_;
   bool has_accelerometer_ = false;

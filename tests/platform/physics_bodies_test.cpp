@@ -228,7 +228,6 @@ TEST(PhysicsBodies, StaleAndEmptyIdsAreHarmless) {
     EXPECT_EQ(world.rotation(id), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_EQ(world.linear_velocity(id), glm::vec3(0.0f));
     EXPECT_EQ(world.angular_velocity(id), glm::vec3(0.0f));
-    EXPECT_EQ(world.native_body(id), nullptr);
     world.remove_body(id);
   }
   EXPECT_TRUE(world.is_valid(reused));

@@ -1,8 +1,10 @@
 // Line-casts: the nearest body on the asked layers, never a trigger volume.
 #include "platform/physics/physics_world.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace bl::physics {
 namespace {
@@ -72,13 +74,29 @@ TEST_F(PhysicsLineCast, FindsATeleportedBodyBeforeAnyStep) {
   EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
 }
 
-TEST_F(PhysicsLineCast, BulletsDefaultRaysMissVolumesToo) {
-  // What a vehicle's wheel rays use through the native world.
-  auto* native = static_cast<btDiscreteDynamicsWorld*>(world.native_world());
-  btCollisionWorld::ClosestRayResultCallback ray(btVector3(0, 0, 0), btVector3(10, 0, 0));
-  native->rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
-  ASSERT_TRUE(ray.hasHit());
-  EXPECT_EQ(ray.m_collisionObject, world.native_body(bodies[0]));
+// A 2 x 2 m square of two triangles at height 0.5, around (5, 0).
+TEST_F(PhysicsLineCast, HitsAStaticMeshAndRefusesTrianglesThatAreNotThere) {
+  MeshDef mesh;
+  mesh.vertices = {{4.0f, 0.5f, -1.0f}, {6.0f, 0.5f, -1.0f}, {4.0f, 0.5f, 1.0f}, {6.0f, 0.5f, 1.0f}};
+  mesh.indices = {0, 2, 1, 1, 2, 3};
+  mesh.layer = 4;
+  mesh.user = 77;
+  const BodyId id = world.add_static_mesh(mesh);
+  ASSERT_TRUE(id);
+  const std::optional<RayHit> hit = world.line_cast({5.0f, 3.0f, 0.2f}, {5.0f, -3.0f, 0.2f}, 1u << 4);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->body_user, 77u);
+  EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
+  EXPECT_NEAR(std::abs(hit->normal.y), 1.0f, 1e-4f);
+  EXPECT_FALSE(world.line_cast({7.0f, 3.0f, 0.0f}, {7.0f, -3.0f, 0.0f}, 1u << 4)) << "beside the mesh";
+  world.remove_body(id);
+  EXPECT_FALSE(world.line_cast({5.0f, 3.0f, 0.2f}, {5.0f, -3.0f, 0.2f}, 1u << 4));
+
+  for (const std::vector<uint32_t>& bad : {std::vector<uint32_t>{}, {0, 1}, {0, 1, 9}}) {
+    MeshDef broken = mesh;
+    broken.indices = bad;
+    EXPECT_FALSE(world.add_static_mesh(broken)) << bad.size() << " indices";
+  }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-#include "vehicle/raycast_chassis.h"
+// The wheels' Bullet action. It reaches the world's Bullet objects through World's internals
+// (world_impl.h), which is why it lives in platform/physics.
+#include "platform/physics/raycast_chassis.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/bullet_convert.h"
+#include "platform/physics/world_impl.h"
 
-namespace bl::vehicle {
+namespace bl::physics {
 namespace {
 
 constexpr int kTyrePasses = 4;            // Gauss-Seidel passes over the tyres; 4 settle a 6-wheeler
@@ -101,39 +103,115 @@ btScalar effective_mass(const btRigidBody& body, const btRigidBody* ground, cons
 
 }  // namespace
 
-RaycastChassis::RaycastChassis(physics::World& world, physics::BodyId chassis, glm::vec3 center,
-                               const BusTuning& tuning, const DriveSource& drive)
-    : world_(world), chassis_(chassis), t_(tuning), drive_(drive) {
+class RaycastChassis::Action : public btActionInterface {
+ public:
+  Action(btDiscreteDynamicsWorld& world, const GenerationalPool<BodyRecord>& bodies, BodyId chassis, glm::vec3 center,
+         const ChassisSpec& spec, const DriveSource& drive);
+  ~Action() override;
+
+  void updateAction(btCollisionWorld* world, btScalar dt) override;
+  void debugDraw(btIDebugDraw*) override {}
+
+  int wheels_on_ground() const;
+  void begin_step();
+
+  BodyId chassis_;
+  std::vector<WheelCommand> commands_;
+  std::vector<WheelState> state_;
+  float driven_speed_ = 0.0f;
+
+ private:
+  // One wheel's tyre contact during a substep.
+  struct Contact {
+    bool active = false;
+    btVector3 point, apply_at, normal, forward, side;
+    btRigidBody* ground = nullptr;  // a body that moves (dynamic or kinematic), else null
+    btScalar load = 0;              // N
+    btScalar mass_forward = 0, mass_side = 0;  // effective masses at apply_at
+    btScalar drive = 0;             // impulse from the engine this substep
+    btScalar resist_cap = 0;        // impulse the brakes and rolling resistance can give
+    btScalar grip = 0;              // impulse the tyre can transmit at all
+    btScalar forward_impulse = 0, side_impulse = 0;  // accumulated over the passes
+    btScalar resist_impulse = 0;    // the holding-back share of forward_impulse
+    bool skidding = false;          // the tyre ran out of grip
+    bool held = false;              // brakes and grip kept the wheel where it wanted to be
+    btScalar target_forward = 0, target_side = 0;    // contact speeds the anchor asks for
+  };
+
+  btRigidBody* body() const;
+  void cast_and_spring(btCollisionWorld* world, btRigidBody& body, btScalar dt);
+  void prepare_tyres(btRigidBody& body, btScalar dt);
+  void solve_tyres(btRigidBody& body, btScalar dt);
+  void update_anchors(btRigidBody& body);
+  void apply_drag(btRigidBody& body, btScalar dt);
+  void hold_parked(btRigidBody& body, btScalar dt);
+  void set_forces(btRigidBody& body, const btVector3& force, const btVector3& torque);
+  btVector3 contact_velocity(const btRigidBody& body, const Contact& c, const btVector3& at) const;
+  void apply_at_contact(btRigidBody& body, Contact& c, const btVector3& impulse, const btVector3& at);
+
+  btDiscreteDynamicsWorld& world_;
+  const GenerationalPool<BodyRecord>& bodies_;
+  ChassisSpec t_;
+  const DriveSource& drive_;
+  std::vector<btVector3> mount_;    // wheel centre at full extension, relative to the centre of mass
+  std::vector<Contact> contacts_;
+  std::vector<btVector3> anchor_;   // in the ground body's space (world space for fixed ground)
+  std::vector<const btCollisionObject*> anchor_ground_;
+  btVector3 spring_force_{0, 0, 0}, spring_torque_{0, 0, 0};    // what the springs push with now
+  btVector3 hold_force_{0, 0, 0};    // what holds a parked bus on a slope
+  btVector3 tyre_impulse_{0, 0, 0};  // the tyres' impulse on the chassis in the last substep
+  btVector3 applied_force_{0, 0, 0}, applied_torque_{0, 0, 0};  // what of ours Bullet holds this step
+};
+
+RaycastChassis::RaycastChassis(World& world, BodyId chassis, glm::vec3 center, const ChassisSpec& spec,
+                               const DriveSource& drive)
+    : action_(std::make_unique<Action>(world.impl_->world, world.impl_->bodies, chassis, center, spec, drive)) {}
+
+RaycastChassis::~RaycastChassis() = default;
+
+BodyId RaycastChassis::chassis() const { return action_->chassis_; }
+std::vector<WheelCommand>& RaycastChassis::commands() { return action_->commands_; }
+const std::vector<WheelState>& RaycastChassis::wheels() const { return action_->state_; }
+float RaycastChassis::driven_wheel_speed() const { return action_->driven_speed_; }
+int RaycastChassis::wheels_on_ground() const { return action_->wheels_on_ground(); }
+void RaycastChassis::begin_step() { action_->begin_step(); }
+
+RaycastChassis::Action::Action(btDiscreteDynamicsWorld& world, const GenerationalPool<BodyRecord>& bodies,
+                               BodyId chassis, glm::vec3 center, const ChassisSpec& spec, const DriveSource& drive)
+    : chassis_(chassis), world_(world), bodies_(bodies), t_(spec), drive_(drive) {
   const size_t n = t_.wheels.size();
-  for (const WheelSpec& w : t_.wheels) mount_.push_back(physics::to_bt(w.position - center));
+  for (const ChassisWheel& w : t_.wheels) mount_.push_back(to_bt(w.position - center));
   commands_.resize(n);
   state_.resize(n);
   contacts_.resize(n);
   anchor_.resize(n);
   anchor_ground_.resize(n, nullptr);
-  static_cast<btDiscreteDynamicsWorld*>(world_.native_world())->addAction(this);
+  world_.addAction(this);
 }
 
-RaycastChassis::~RaycastChassis() { static_cast<btDiscreteDynamicsWorld*>(world_.native_world())->removeAction(this); }
+RaycastChassis::Action::~Action() { world_.removeAction(this); }
 
-btRigidBody* RaycastChassis::body() const { return static_cast<btRigidBody*>(world_.native_body(chassis_)); }
+btRigidBody* RaycastChassis::Action::body() const {
+  const BodyRecord* record = bodies_.get(chassis_.value);
+  return record ? record->body.get() : nullptr;
+}
 
-int RaycastChassis::wheels_on_ground() const {
+int RaycastChassis::Action::wheels_on_ground() const {
   return int(std::count_if(state_.begin(), state_.end(), [](const WheelState& w) { return w.contact; }));
 }
 
-btVector3 RaycastChassis::contact_velocity(const btRigidBody& body, const Contact& c, const btVector3& at) const {
+btVector3 RaycastChassis::Action::contact_velocity(const btRigidBody& body, const Contact& c, const btVector3& at) const {
   btVector3 v = body.getVelocityInLocalPoint(at - body.getCenterOfMassPosition());
   if (c.ground) v -= c.ground->getVelocityInLocalPoint(at - c.ground->getCenterOfMassPosition());
   return v;
 }
 
-void RaycastChassis::apply_at_contact(btRigidBody& body, Contact& c, const btVector3& impulse, const btVector3& at) {
+void RaycastChassis::Action::apply_at_contact(btRigidBody& body, Contact& c, const btVector3& impulse, const btVector3& at) {
   body.applyImpulse(impulse, at - body.getCenterOfMassPosition());
   if (pushable(c.ground)) c.ground->applyImpulse(-impulse, at - c.ground->getCenterOfMassPosition());
 }
 
-void RaycastChassis::updateAction(btCollisionWorld* world, btScalar dt) {
+void RaycastChassis::Action::updateAction(btCollisionWorld* world, btScalar dt) {
   btRigidBody* chassis = body();
   // Removed (object inactive) or kinematic (placed by the game): the wheels have nothing to do.
   if (!chassis || chassis->isStaticOrKinematicObject() || dt <= 0) {
@@ -152,7 +230,7 @@ void RaycastChassis::updateAction(btCollisionWorld* world, btScalar dt) {
   set_forces(*chassis, spring_force_ + hold_force_, spring_torque_);
 }
 
-void RaycastChassis::cast_and_spring(btCollisionWorld* world, btRigidBody& body, btScalar dt) {
+void RaycastChassis::Action::cast_and_spring(btCollisionWorld* world, btRigidBody& body, btScalar dt) {
   const btTransform& pose = body.getCenterOfMassTransform();
   btVector3 force_sum(0, 0, 0), torque_sum(0, 0, 0);
   const btVector3 up = pose.getBasis().getColumn(1);
@@ -205,14 +283,14 @@ void RaycastChassis::cast_and_spring(btCollisionWorld* world, btRigidBody& body,
 // The springs push as forces, not impulses: Bullet integrates them in the next substep together
 // with gravity, so a bus at rest reads as at rest instead of bouncing by g * dt every substep.
 // Bullet keeps forces until its step ends, so only the change is added.
-void RaycastChassis::set_forces(btRigidBody& body, const btVector3& force, const btVector3& torque) {
+void RaycastChassis::Action::set_forces(btRigidBody& body, const btVector3& force, const btVector3& torque) {
   body.applyCentralForce(force - applied_force_);
   body.applyTorque(torque - applied_torque_);
   applied_force_ = force;
   applied_torque_ = torque;
 }
 
-void RaycastChassis::begin_step() {
+void RaycastChassis::Action::begin_step() {
   // Bullet cleared every force when its last step ended; the springs still push.
   applied_force_ = applied_torque_ = btVector3(0, 0, 0);
   btRigidBody* chassis = body();
@@ -223,7 +301,7 @@ void RaycastChassis::begin_step() {
 // A parked bus on a slope: the held tyres cancel the pull of gravity each substep, but only
 // after Bullet has let it move the bus a little. Learning that holding force and applying it
 // as a force beside gravity leaves the tyres almost nothing to do, so the bus reads as at rest.
-void RaycastChassis::hold_parked(btRigidBody& body, btScalar dt) {
+void RaycastChassis::Action::hold_parked(btRigidBody& body, btScalar dt) {
   const bool any_anchored = std::any_of(state_.begin(), state_.end(), [](const WheelState& w) { return w.anchored; });
   const bool skid = std::any_of(state_.begin(), state_.end(), [](const WheelState& w) { return w.sliding; });
   if (!any_anchored || skid || body.getLinearVelocity().length() > kAnchorSpeed) {
@@ -235,7 +313,7 @@ void RaycastChassis::hold_parked(btRigidBody& body, btScalar dt) {
   hold_force_ += kHoldLearning * tyre_impulse_ / dt;
 }
 
-void RaycastChassis::prepare_tyres(btRigidBody& body, btScalar dt) {
+void RaycastChassis::Action::prepare_tyres(btRigidBody& body, btScalar dt) {
   const btMatrix3x3& basis = body.getCenterOfMassTransform().getBasis();
   const btVector3 right = basis.getColumn(0), up = basis.getColumn(1), ahead = basis.getColumn(2);
   const btVector3 com = body.getCenterOfMassPosition();
@@ -261,7 +339,7 @@ void RaycastChassis::prepare_tyres(btRigidBody& body, btScalar dt) {
     }
   }
   driven_speed_ = float(driven ? driven_sum / driven : body.getLinearVelocity().dot(ahead));
-  const WheelDrive drive = drive_.drive(driven_speed_);
+  const DriveForce drive = drive_.drive(driven_speed_);
 
   for (size_t i = 0; i < contacts_.size(); ++i) {
     Contact& c = contacts_[i];
@@ -292,7 +370,7 @@ void RaycastChassis::prepare_tyres(btRigidBody& body, btScalar dt) {
 
 // The tyres' impulses solved together: each pass takes every wheel's contact speed as the other
 // wheels have left it, so the sideways hold is shared out instead of applied once per wheel.
-void RaycastChassis::solve_tyres(btRigidBody& body, btScalar dt) {
+void RaycastChassis::Action::solve_tyres(btRigidBody& body, btScalar dt) {
   tyre_impulse_ = btVector3(0, 0, 0);
   for (int pass = 0; pass < kTyrePasses; ++pass) {
     for (size_t i = 0; i < contacts_.size(); ++i) {
@@ -331,7 +409,7 @@ void RaycastChassis::solve_tyres(btRigidBody& body, btScalar dt) {
   }
 }
 
-void RaycastChassis::update_anchors(btRigidBody& body) {
+void RaycastChassis::Action::update_anchors(btRigidBody& body) {
   for (size_t i = 0; i < contacts_.size(); ++i) {
     WheelState& w = state_[i];
     const Contact& c = contacts_[i];
@@ -349,7 +427,7 @@ void RaycastChassis::update_anchors(btRigidBody& body) {
   }
 }
 
-void RaycastChassis::apply_drag(btRigidBody& body, btScalar dt) {
+void RaycastChassis::Action::apply_drag(btRigidBody& body, btScalar dt) {
   const btVector3 v = body.getLinearVelocity();
   const btScalar speed = v.length();
   if (speed < 0.01f || t_.drag_area <= 0) return;
@@ -357,4 +435,4 @@ void RaycastChassis::apply_drag(btRigidBody& body, btScalar dt) {
   body.applyCentralImpulse(-v / speed * impulse);
 }
 
-}  // namespace bl::vehicle
+}  // namespace bl::physics

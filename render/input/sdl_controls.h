@@ -3,11 +3,11 @@
 // touches, the mouse, game controllers coming and going, the accelerometer) and hands the mapping
 // one RawControls a frame. Keys and the mouse are followed by their events rather than read from
 // SDL's device state, so every key and click reaches the game through the one event path, a
-// scenario's among them. Header-only and included by the windowed app alone, so the game library
-// and the headless tests never need SDL. The app initialises SDL with
+// scenario's among them. The game library and the headless tests never see SDL; the app
+// initialises SDL with
 // SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR (besides video and audio) before making one.
 //
-//   bl::vehicle::SdlControls sdl_controls;                      // after SDL_Init
+//   bl::render::SdlControls sdl_controls;                      // after SDL_Init
 //   bl::vehicle::ControlMapper controls(bl::vehicle::load_control_settings(data_dir));
 //   per event:   sdl_controls.handle(event);
 //   per frame:   bl::vehicle::apply_controls(
@@ -22,7 +22,9 @@
 
 #include "vehicle/control_input.h"
 
-namespace bl::vehicle {
+namespace bl::render {
+
+using vehicle::RawControls;
 
 class SdlControls {
  public:
@@ -141,4 +143,4 @@ class SdlControls {
   std::optional<glm::vec3> accel_value_;
 };
 
-}  // namespace bl::vehicle
+}  // namespace bl::render

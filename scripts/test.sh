@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer configurations and runs every test
 # of both: unit tests, scenarios and the windowed checks (under xvfb-run); then fuzzes for a minute
-# per fuzz target.
+# per fuzz target. Builds and tests use every core the script may run on (nproc follows taskset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -15,8 +15,10 @@ for preset in release asan; do
 done
 
 # ==== fuzz: the libFuzzer targets (clang), each 60 s from its committed seeds ==================
-# Any crash, hang, leak or sanitizer report fails the run; the input is kept in build/fuzz/findings/.
-tools/reliability/fuzz.sh 60
+# The sanitizer build above is clang's with the fuzzer's coverage, so its targets are the fuzz
+# build's. Any crash, hang, leak or sanitizer report fails the run; the input is kept in
+# build/asan/findings/.
+tools/reliability/fuzz.sh --preset asan --build-dir build/asan 60
 # ==== end of fuzz ==============================================================================
 
 echo "== all tests passed"

@@ -4,7 +4,10 @@
 # target crashes, hangs, leaks or trips a sanitizer; the input that did it is kept in
 # BUILD/findings/<target>/ (once the bug is fixed, move it to fuzz/regressions/<target>/).
 #
-#   tools/reliability/fuzz.sh [--build-dir DIR] [--jobs N] [SECONDS [TARGET...]]
+#   tools/reliability/fuzz.sh [--preset NAME] [--build-dir DIR] [--jobs N] [SECONDS [TARGET...]]
+#
+# --preset asan --build-dir build/asan fuzzes the targets of the sanitizer build (same compiler
+# and sanitizers), which scripts/test.sh has just built: the game is not compiled a third time.
 #
 # Seeds: the fixture scenes for the scene loader, the scenario tests for the scenario parser, the
 # game's settings file (and fuzz/corpus/settings) for the settings, fuzz/corpus/store_open for the
@@ -14,10 +17,12 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 
+preset=fuzz
 build=build/fuzz
 jobs=$(nproc)
 while [[ $# -gt 0 && $1 == --* ]]; do
   case $1 in
+    --preset) preset=$2; shift 2 ;;
     --build-dir) build=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
@@ -29,7 +34,7 @@ targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(scene_loader scenario_parser settings store_open)
 
 echo "== fuzz: configure and build ($build)"
-cmake --preset fuzz -B "$build" >/dev/null
+cmake --preset "$preset" -B "$build" >/dev/null
 cmake --build "$build" --target fuzz_targets -j "$(nproc)"
 
 # The seeds of one target, gathered into one folder (only the files it is meant to read).

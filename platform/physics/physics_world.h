@@ -42,8 +42,7 @@ struct BodyDef {
   uint64_t user = 0;
 };
 
-// Triangles in world space: three indices into `vertices` each, counter-clockwise seen from the
-// side that faces up.
+// Triangles in world space, three indices into `vertices` each; both faces are solid.
 struct MeshDef {
   std::vector<glm::vec3> vertices;
   std::vector<uint32_t> indices;

@@ -3,7 +3,9 @@
 file(MAKE_DIRECTORY ${OUT})
 
 # Runs the game in a virtual display; sets rc, out (stdout and stderr together). Parallel tests
-# can race for the same display number (xvfb-run -a), so a display that did not start is retried.
+# can race for the same display number (xvfb-run -a), so a display that did not start is retried;
+# so is a run whose xvfb-run could not clean up its temporary folder (its exit code then hides
+# the game's).
 # Under the sanitizers the leak check stays off here: the X, D-Bus and Mesa libraries the window
 # loads leave allocations behind at exit (some in driver modules already unloaded, which no
 # suppression can name). The unit tests run the game's own code with the leak check on.
@@ -20,7 +22,7 @@ function(run_game name)
       COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy BUSLANE_CHECK_GLSL_ES=1 ASAN_OPTIONS=${asan_options}
               ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" ${BIN} --store ${OUT}/${name}.db ${ARGN}
       RESULT_VARIABLE code OUTPUT_VARIABLE o ERROR_VARIABLE e TIMEOUT 240)
-    if(code EQUAL 0 OR NOT "${o}${e}" MATCHES "Xvfb failed to start|cannot start the window system|cannot open the window")
+    if(code EQUAL 0 OR NOT "${o}${e}" MATCHES "Xvfb failed to start|cannot start the window system|cannot open the window|problem while cleaning up temporary directory")
       break()
     endif()
     message("the virtual display did not start (attempt ${attempt}); trying again")

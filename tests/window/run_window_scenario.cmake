@@ -24,7 +24,7 @@ foreach(attempt 1 2 3)
     COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${asan_options}
             ${XVFB_RUN} -a -s "-screen 0 2560x1440x24" ${BIN} --scenario ${SCENARIO} --shots ${OUT} ${scene_args}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 1500)
-  if(NOT "${out}${err}" MATCHES "Xvfb failed to start|cannot start the window system|cannot open the window")
+  if(NOT "${out}${err}" MATCHES "Xvfb failed to start|cannot start the window system|cannot open the window|problem while cleaning up temporary directory")
     break()
   endif()
   message("the virtual display did not start (attempt ${attempt}); trying again")

@@ -28,3 +28,11 @@ web_import(PkgConfig::STB INCLUDES ${p}/include/stb)
 web_import(PkgConfig::IMGUI INCLUDES ${p}/include/imgui LIBS ${p}/lib/libimgui.a)
 set(BULLET_INCLUDE_DIRS ${p}/include/bullet)
 set(BULLET_LIBRARIES ${p}/lib/libBulletDynamics.a ${p}/lib/libBulletCollision.a ${p}/lib/libLinearMath.a)
+
+# Detour in the browser: the npm registry's WebAssembly build (no C sources), installed by
+# scripts/web.sh; the game reaches it through platform/navigation/web/.
+set(BUSLANE_WEB_DETOUR_DIR "${CMAKE_SOURCE_DIR}/build/web-deps/npm/node_modules/@recast-navigation/wasm/dist"
+  CACHE PATH "dist/ of @recast-navigation/wasm")
+# The game catches its own exceptions (bad scene files, store errors); emcc's default aborts.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)

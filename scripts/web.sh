@@ -124,17 +124,28 @@ if [ ! -f "$deps/stamps/imgui" ]; then
   touch "$deps/stamps/imgui"
 fi
 # ==== end of libraries =========================================================================
+# Detour for the browser: the npm registry's WebAssembly build, pinned.
+if [ ! -f "$deps/npm/node_modules/@recast-navigation/wasm/dist/recast-navigation.wasm.wasm" ]; then
+  mkdir -p "$deps/npm"
+  npm install --prefix "$deps/npm" --no-audit --no-fund @recast-navigation/wasm@0.43.1 >/dev/null
+fi
 echo "== web: libraries ready in $prefix"
 
 # ==== game =====================================================================================
+# The walk meshes (.nav beside each scene) are baked by the native build's tool.
+echo "== web: baking the walk meshes (native)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target navmeshes >/dev/null
+echo "== web: building the game"
 cmake --preset web >/dev/null
-# Every game source compiles for WebAssembly. The program does not link yet: the walk meshes need
-# the web back-end of platform/navigation (Detour from the npm registry's WebAssembly build), which
-# is not written; until then the build stops at the game's objects.
-cmake --build --preset web -j "$jobs" --target buslane_game
-echo "== web: the game's code is built for WebAssembly in build/web (not linked: navigation's web back-end is missing)"
+cmake --build --preset web -j "$jobs"
+echo "== web: built build/web/buslane.js ($(du -h build/web/buslane.wasm | cut -f1) of wasm)"
+# ==== end of game ==============================================================================
+
 case $mode in
-  test|serve)
-    echo "scripts/web.sh $1: there is no linked web build to $mode yet" >&2
+  test)
+    tests/web/run_node_scenarios.sh build/web/buslane.js ;;
+  serve)
+    echo "scripts/web.sh --serve: the browser build is not there yet (the web build runs headless under node)" >&2
     exit 1 ;;
 esac

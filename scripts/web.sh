@@ -28,6 +28,8 @@ need=()
 for p in emscripten dpkg-dev tcl nodejs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
+# npm comes with some builds of node; Debian's node needs its npm package.
+command -v npm >/dev/null 2>&1 || need+=(npm)
 # Source packages need a deb-src entry with the same mirrors and suites as the system's list.
 src_list=/etc/apt/sources.list.d/buslane-web-src.sources
 if [ ! -f "$src_list" ] || [ ${#need[@]} -gt 0 ]; then

@@ -10,8 +10,10 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scenario/runner.h"
 #include "platform/store/progress_store.h"
+#if BUSLANE_WINDOW
 #include "render/scenario/scenario_window.h"
 #include "render/window/run_windowed.h"
+#endif
 
 namespace {
 
@@ -87,15 +89,21 @@ int main(int argc, char** argv) {
     o.scenes_dir = scenes_dir;
     o.trace = trace;
     if (!headless) {
+#if BUSLANE_WINDOW
       bl::render::ScenarioWindowOptions w;
       w.size = size_text.empty() ? std::nullopt : parse_size(size_text);
       w.shots_dir = shots;
       o.window = bl::render::scenario_window(w);
+#else
+      std::cerr << "this build has no window: add --headless\n";
+      return 2;
+#endif
     }
     return bl::scenario::run(o);
   }
   std::filesystem::path store_file = store.empty() ? bl::data_directory(data_dir) / "progress.db" : std::filesystem::path(store);
   if (headless) return run_headless(scenes_dir, store_file, seconds);
+#if BUSLANE_WINDOW
 
   bl::render::WindowedOptions w;
   w.scenes_dir = scenes_dir;
@@ -109,4 +117,8 @@ int main(int argc, char** argv) {
   w.seconds = seconds;
   w.draw_call_report = draw_calls;
   return bl::render::run_windowed(w);
+#else
+  std::cerr << "this build has no window: add --headless\n";
+  return 2;
+#endif
 }

@@ -4,42 +4,34 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstddef>
 #include <cstring>
+
+#include "platform/navigation/nav_tile_layout.h"
 
 namespace bl::nav {
 namespace {
 // Search nodes of the query: enough for the longest walk across a large level.
 constexpr int kQueryNodes = 4096;
 
-int align4(int n) { return (n + 3) & ~3; }
-
-// Detour trusts the counts in a tile's header to lay out the rest of its bytes; check that they
-// describe exactly the bytes there are, and that polygons name only vertices the tile has.
-bool tile_is_consistent(const std::vector<uint8_t>& tile) {
-  if (tile.size() < sizeof(dtMeshHeader)) return false;
-  dtMeshHeader h;
-  std::memcpy(&h, tile.data(), sizeof h);
-  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-  for (int n : {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
-                h.bvNodeCount, h.offMeshConCount})
-    if (n < 0 || n > (1 << 24)) return false;
-  const long long size = align4(int(sizeof(dtMeshHeader))) + align4(int(sizeof(float)) * 3 * h.vertCount) +
-                         align4(int(sizeof(dtPoly)) * h.polyCount) + align4(int(sizeof(dtLink)) * h.maxLinkCount) +
-                         align4(int(sizeof(dtPolyDetail)) * h.detailMeshCount) +
-                         align4(int(sizeof(float)) * 3 * h.detailVertCount) + align4(4 * h.detailTriCount) +
-                         align4(int(sizeof(dtBVNode)) * h.bvNodeCount) +
-                         align4(int(sizeof(dtOffMeshConnection)) * h.offMeshConCount);
-  if (size != (long long)tile.size()) return false;
-  const uint8_t* polys = tile.data() + align4(int(sizeof(dtMeshHeader))) + align4(int(sizeof(float)) * 3 * h.vertCount);
-  for (int i = 0; i < h.polyCount; ++i) {
-    dtPoly p;
-    std::memcpy(&p, polys + size_t(i) * sizeof(dtPoly), sizeof p);
-    if (p.vertCount > DT_VERTS_PER_POLYGON) return false;
-    for (int k = 0; k < p.vertCount; ++k)
-      if (p.verts[k] >= h.vertCount) return false;
-  }
-  return true;
-}
+// The layout the tile check reads is Detour's own.
+namespace L = tile_layout;
+static_assert(L::kMagic == DT_NAVMESH_MAGIC && L::kVersion == DT_NAVMESH_VERSION &&
+              L::kVertsPerPolygon == DT_VERTS_PER_POLYGON);
+static_assert(sizeof(dtPolyRef) == 4, "the baked tiles use 32-bit polygon references");
+static_assert(L::kHeaderSize == sizeof(dtMeshHeader) && L::kPolySize == sizeof(dtPoly) &&
+              L::kLinkSize == sizeof(dtLink) && L::kPolyDetailSize == sizeof(dtPolyDetail) &&
+              L::kBVNodeSize == sizeof(dtBVNode) && L::kOffMeshConnectionSize == sizeof(dtOffMeshConnection));
+static_assert(L::kMagicAt == offsetof(dtMeshHeader, magic) && L::kVersionAt == offsetof(dtMeshHeader, version) &&
+              L::kPolyCountAt == offsetof(dtMeshHeader, polyCount) &&
+              L::kVertCountAt == offsetof(dtMeshHeader, vertCount) &&
+              L::kMaxLinkCountAt == offsetof(dtMeshHeader, maxLinkCount) &&
+              L::kDetailMeshCountAt == offsetof(dtMeshHeader, detailMeshCount) &&
+              L::kDetailVertCountAt == offsetof(dtMeshHeader, detailVertCount) &&
+              L::kDetailTriCountAt == offsetof(dtMeshHeader, detailTriCount) &&
+              L::kBVNodeCountAt == offsetof(dtMeshHeader, bvNodeCount) &&
+              L::kOffMeshConCountAt == offsetof(dtMeshHeader, offMeshConCount));
+static_assert(L::kPolyVertsAt == offsetof(dtPoly, verts) && L::kPolyVertCountAt == offsetof(dtPoly, vertCount));
 }
 
 NavMesh::NavMesh() : filter_(std::make_unique<dtQueryFilter>()) {

@@ -15,6 +15,9 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
+namespace bl {
+class NavWorld;
+}
 namespace bl::nav {
 
 // Area mask bit 0: every baked polygon carries it (the "walkable" area).
@@ -59,6 +62,10 @@ class NavMesh {
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<dtQueryFilter> filter_;
+#ifdef __EMSCRIPTEN__
+  int web_ = 0;  // the mesh in the browser's navigation module (platform/navigation/web/)
+  friend class bl::NavWorld;
+#endif
 };
 
 }  // namespace bl::nav

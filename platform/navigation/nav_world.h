@@ -53,6 +53,9 @@ class NavWorld {
   std::unique_ptr<nav::NavMesh> mesh_;
   std::vector<std::pair<std::string, std::unique_ptr<nav::NavMesh>>> injected_;
   dtCrowd* crowd_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  int web_crowd_ = 0;  // the crowd in the browser's navigation module (platform/navigation/web/)
+#endif
   int capacity_ = 0;
   std::vector<Handle<NavAgent>> slots_;  // by crowd index
   struct GoalCache {

@@ -11,7 +11,7 @@
 // resumes it in the first frame whose game time has reached the wait's end. It is destroyed with
 // its component, when its object is deactivated, and with its scene. Because the runtime
 // destroys it before its component goes away, using `this` inside the body is safe.
-#include <coroutine>
+#include "platform/runtime/coroutine.h"
 #include <utility>
 
 namespace bl {

@@ -28,9 +28,10 @@ synth engine synth 1.0 sawtooth 55 synth 1.0 sine amod 18 0.6 lowpass 600 vol 0.
 # firing note is rpm / 20 Hz: idle 600, low 900, mid 1400, high 2000 rpm. The game crossfades
 # them by the revs and resamples each to the current rpm, so every loop lasts a whole number of
 # firing cycles (1 s) and joins itself without a click. Higher loops are brighter and rougher.
+# The firing note stays the strongest partial; the overtones come from the sawtooth and the drive.
 engine_layer() {  # name, firing Hz, lowpass Hz, rumble (amplitude wobble) Hz, drive (overdrive)
-  synth "$1" synth 1.0 sawtooth "$2" sawtooth "$(( $2 * 2 ))" square "$(( $2 * 3 ))" \
-    synth 1.0 sine amod "$4" 0.5 vol 0.35 lowpass "$3" overdrive "$5" lowpass "$3" vol 0.5
+  synth "$1" synth 1.0 sawtooth "$2" synth 1.0 sine amod "$4" 0.5 vol 0.5 lowpass "$3" \
+    overdrive "$5" lowpass "$3" vol 0.6
 }
 engine_layer engine_idle 30 500 5 4
 engine_layer engine_low 45 800 6 8

@@ -3,11 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/graphics.h"
+#include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 
 namespace bl {
 
 BL_REGISTER(AudioListener)
+
+const SceneObject* find_listener(Runtime& runtime) {
+  const SceneObject* ears = nullptr;
+  const SceneObject* view = nullptr;
+  int depth = 0;
+  runtime.walk_objects([&](SceneObject& o) {
+    if (ears || !o.active_in_hierarchy()) return;
+    if (o.get_component<AudioListener>()) ears = &o;
+    else if (auto* cam = o.get_component<Camera>(); cam && (!view || cam->depth > depth)) {
+      view = &o;
+      depth = cam->depth;
+    }
+  });
+  return ears ? ears : view;
+}
 
 AudioMix spatial_mix(glm::vec3 ears, glm::vec3 right, glm::vec3 source, float min_distance, float max_distance) {
   min_distance = std::max(min_distance, 0.01f);

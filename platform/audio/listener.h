@@ -8,6 +8,8 @@
 
 namespace bl {
 
+class Runtime;
+
 // The ears: on the camera the player sees through. The first one active in the scene hears.
 class AudioListener : public Component {
   BL_COMPONENT(AudioListener)
@@ -21,6 +23,11 @@ struct AudioMix {
   float gain = 1.0f;
   float pan = 0.0f;
 };
+
+// Where the scene is heard from: the first active AudioListener's object; without one (a
+// cut-scene's camera, the driver on foot) the active camera that draws the view, the one with the
+// highest depth; null when there is neither.
+const SceneObject* find_listener(Runtime& runtime);
 
 // A source at `source` heard by a listener at `ears` whose right hand points along `right`.
 AudioMix spatial_mix(glm::vec3 ears, glm::vec3 right, glm::vec3 source, float min_distance, float max_distance);

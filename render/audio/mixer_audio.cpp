@@ -155,10 +155,7 @@ void MixerAudio::sync(Runtime& runtime) {
   if (!open_) return;
   std::set<uint64_t> seen;
   const float master = master_volume();
-  const SceneObject* listener = nullptr;
-  runtime.walk_objects([&](SceneObject& o) {
-    if (!listener && o.active_in_hierarchy() && o.get_component<AudioListener>()) listener = &o;
-  });
+  const SceneObject* listener = find_listener(runtime);
   runtime.walk_objects([&](SceneObject& o) {
     if (!o.active_in_hierarchy()) return;
     for (auto& comp : o.components()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/listener.h"
+#include "tests/platform/runtime_fixture.h"
 
 namespace bl {
 namespace {
@@ -49,6 +50,22 @@ TEST(SpatialMix, NonsenseDistancesStayInRange) {
   EXPECT_LE(m.gain, 1.0f);
   EXPECT_GE(m.pan, -1.0f);
   EXPECT_LE(m.pan, 1.0f);
+}
+
+class Listener : public testing::RuntimeTest {};
+
+TEST_F(Listener, TheEarsAreTheListenerOrElseTheCameraThatDrawsTheView) {
+  make_runtime({{"Street", R"({"objects": [
+    {"name": "Mirror", "components": [{"type": "Camera", "depth": 1}]},
+    {"name": "Chase", "components": [{"type": "Camera", "depth": 5}]},
+    {"name": "Ears", "active": false, "components": [{"type": "AudioListener"}]}
+  ]})"}});
+  load("Street");
+  EXPECT_EQ(find_listener(*runtime_), find("Chase"));
+  find("Ears")->set_active(true);
+  EXPECT_EQ(find_listener(*runtime_), find("Ears"));
+  for (const char* name : {"Ears", "Mirror", "Chase"}) find(name)->set_active(false);
+  EXPECT_EQ(find_listener(*runtime_), nullptr);
 }
 
 }  // namespace

@@ -71,8 +71,9 @@ if wanted city_ambience; then
 fi
 # Horn: two detuned square tones.
 synth horn synth 0.6 square 392 square 466 lowpass 2500 fade q 0.02 0.6 0.05 vol 0.4
-# Indicator: one relay click (the game repeats it while an indicator blinks).
-synth indicator synth 0.04 square 1800 fade q 0.002 0.04 0.03 vol 0.5
+# Indicator: one relay click, a sharp tick with the housing's knock under it (the game repeats
+# it at each switch of the lamps while an indicator blinks).
+synth indicator synth 0.04 whitenoise sine 420 bandpass 2600 1500h fade q 0.0005 0.04 0.036 norm -4
 # Reverse beep: one beep of the reverse warning, looped by the scene.
 synth reverse_beep synth 0.25 sine 1250 pad 0 0.25 vol 0.5
 # Checkpoint: a rising two-note chime.

@@ -84,7 +84,8 @@ def main():
     # A kept copy to listen to.
     subprocess.run([a.sox, "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16", "-c", "2", raw,
                     os.path.join(a.out, "engine.wav")], check=True)
-    print(f"recorded {len(samples) / RATE:.1f} s of the mixer's output over {trace[-1]['t']:.1f} s of play")
+    print(f"recorded {len(samples) / RATE:.1f} s of the mixer's output over {trace[-1]['t']:.1f} s of play; "
+          f"impacts heard: {trace[-1].get('impacts', 0)}")
 
     rows = []
     for before, now, after in zip(trace, trace[1:], trace[2:]):

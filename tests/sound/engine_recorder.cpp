@@ -23,6 +23,7 @@
 #include "platform/vehicle/vehicle_controller.h"
 #include "render/audio/mixer_audio.h"
 #include "vehicle/bus_model.h"
+#include "vehicle/bus_sounds.h"
 
 int main(int argc, char** argv) {
   using namespace bl;
@@ -61,13 +62,15 @@ int main(int argc, char** argv) {
     const double written = file ? double(std::filesystem::file_size(file, ec)) / kBytesPerSecond : 0.0;
     VehicleController* bus = VehicleController::in_play();
     auto* model = bus ? dynamic_cast<vehicle::BusModel*>(bus->model()) : nullptr;
+    auto* sounds = bus ? bus->object().get_component<vehicle::BusSounds>() : nullptr;
     nlohmann::json line{{"t", t},
                         {"audio", ec ? 0.0 : written},
                         {"kmh", bus ? bus->speed_kmh() : 0.0f},
                         {"rpm", bus ? bus->rpm() : 0.0f},
                         {"gear", bus ? bus->gear() : 0},
                         {"idleRpm", model ? model->tuning().idle_rpm : 0.0f},
-                        {"engine", bus && bus->engine_running()}};
+                        {"engine", bus && bus->engine_running()},
+                        {"impacts", sounds ? sounds->impacts() : 0}};
     std::cout << line.dump() << std::endl;
   };
   autopilot::Autopilot pilot(runtime, opt);

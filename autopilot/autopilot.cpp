@@ -53,11 +53,15 @@ const Route* Autopilot::route_for(Mode mode, int level) {
 }
 
 void Autopilot::step(double seconds) {
-  if (seconds <= 0) {
+  auto frame = [&] {
     rt_.frame(options_.frame);
+    if (options_.after_frame) options_.after_frame();
+  };
+  if (seconds <= 0) {
+    frame();
     return;
   }
-  for (double t = 0; t < seconds; t += options_.frame) rt_.frame(options_.frame);
+  for (double t = 0; t < seconds; t += options_.frame) frame();
 }
 
 LevelResult Autopilot::play(Mode mode, int level) {

@@ -4,6 +4,7 @@
 // real physics bus with the same inputs the keyboard gives. It reads only the route file, the
 // poses of the driver and the bus, and what is on screen; it never calls into the game's logic.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ struct Options {
   double timeout = 900.0;  // game seconds per level before giving up
   double frame = 1.0 / 60.0;
   bool trace = false;
+  // Runs after every frame it plays (a recording of the game's sound keeps in step with it).
+  std::function<void()> after_frame;
 };
 
 class Autopilot {

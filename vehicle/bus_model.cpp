@@ -70,6 +70,12 @@ void BusModel::bind() {
 const std::vector<WheelState>& BusModel::wheels() const { return chassis_ ? chassis_->wheels() : kNoWheels; }
 int BusModel::wheels_on_ground() const { return chassis_ ? chassis_->wheels_on_ground() : 0; }
 
+int BusModel::wheels_sliding() const {
+  int n = 0;
+  for (const WheelState& w : wheels()) n += w.contact && w.sliding;
+  return n;
+}
+
 void BusModel::step(float dt, const VehicleInputs& in) {
   bind();
   physics::Body* body = body_.get();

@@ -49,6 +49,7 @@ class BusModel final : public VehicleModel {
   // Each wheel as it was after the last substep; empty before the bus first moved.
   const std::vector<WheelState>& wheels() const;
   int wheels_on_ground() const;
+  int wheels_sliding() const;  // on the road and out of grip (a skid), after the last substep
 
  private:
   void bind();

@@ -39,6 +39,9 @@ class AudioSource : public Component {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::play_on_awake)
         .field("volume", &AudioSource::volume)
+        .field("spatial", &AudioSource::spatial)
+        .field("minDistance", &AudioSource::min_distance)
+        .field("maxDistance", &AudioSource::max_distance)
         .property("playing", [](const AudioSource& a) { return a.is_playing(); }).on_object()
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
@@ -49,6 +52,12 @@ class AudioSource : public Component {
   bool play_on_awake = false;
   float volume = 1.0f;
   float pitch = 1.0f;  // set by code (engine sound)
+  float pan = 0.0f;    // -1 left .. 1 right, set by code; a spatial source's own place pans it
+  // Spatial: heard from where its object is, by the scene's AudioListener: full volume within
+  // min_distance, fading with distance to silence at max_distance, panned to its side.
+  bool spatial = false;
+  float min_distance = 5.0f;
+  float max_distance = 60.0f;
 
   void play();
   void stop() { playing_ = false; }

@@ -79,6 +79,7 @@ glm::vec3 Body::angular_velocity() const { return id_ ? rt().physics().angular_v
 
 void Body::set_velocity(glm::vec3 v) {
   velocity_ = v;
+  ++velocity_version_;
   if (id_) rt().physics().set_linear_velocity(id_, v);
 }
 

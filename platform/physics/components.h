@@ -44,6 +44,8 @@ class Body : public Component {
   glm::vec3 velocity() const;
   glm::vec3 angular_velocity() const;
   void set_velocity(glm::vec3 v);
+  // Counts set_velocity calls, so a sudden change made by game code is not taken for a collision.
+  uint64_t velocity_version() const { return velocity_version_; }
   void set_angular_velocity(glm::vec3 w);
   void set_freeze_rotation(bool frozen);
   void add_force(glm::vec3 force, glm::vec3 at_world_point);
@@ -61,6 +63,7 @@ class Body : public Component {
   BodyId id_;
   bool kinematic_ = false;
   uint64_t seen_pose_version_ = 0;
+  uint64_t velocity_version_ = 0;
   glm::vec3 velocity_{0.0f}, angular_velocity_{0.0f};  // kept while the body is out of the world
 };
 

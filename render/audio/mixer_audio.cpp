@@ -9,14 +9,17 @@
 #include <set>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/listener.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 
 namespace bl::render {
 
-// Pitch by resampling: the channel plays its clip as usual, and this effect replaces what it
-// plays with the same clip read faster or slower (for the engine's looping sound above all).
+// Pitch by resampling, and pan: the channel plays its clip as usual, and this effect replaces
+// what it plays with the same clip read faster or slower (the engine's loops above all), each
+// side at its own gain. One effect does both, since a separate panning effect would have to run
+// after this one, which the mixer's registration order does not promise.
 struct MixerAudio::Pitch {
   const Sint16* samples = nullptr;
   size_t frames = 0;
@@ -24,6 +27,7 @@ struct MixerAudio::Pitch {
   bool loop = true;
   double position = 0.0;         // in frames; the audio thread's alone
   std::atomic<float> rate{1.0f};
+  std::atomic<float> left{1.0f}, right{1.0f};
 
   static void effect(int, void* stream, int len, void* self) {
     auto* p = static_cast<Pitch*>(self);
@@ -31,6 +35,7 @@ struct MixerAudio::Pitch {
     const int ch = p->channels;
     const size_t out_frames = size_t(len) / (sizeof(Sint16) * size_t(ch));
     const double rate = p->rate.load();
+    const float side[2] = {p->left.load(), p->right.load()};
     for (size_t f = 0; f < out_frames; ++f) {
       if (p->position >= double(p->frames)) {
         if (!p->loop || p->frames == 0) {
@@ -44,7 +49,8 @@ struct MixerAudio::Pitch {
       float t = float(p->position - double(i));
       for (int c = 0; c < ch; ++c) {
         float a = p->samples[i * size_t(ch) + size_t(c)], b = p->samples[j * size_t(ch) + size_t(c)];
-        out[f * size_t(ch) + size_t(c)] = Sint16(a + (b - a) * t);
+        const float gain = ch == 2 ? side[c] : 1.0f;
+        out[f * size_t(ch) + size_t(c)] = Sint16((a + (b - a) * t) * gain);
       }
       p->position += rate;
     }
@@ -68,7 +74,7 @@ bool MixerAudio::open() {
     log::warn("no audio device ({}); the game runs without sound", Mix_GetError());
     return false;
   }
-  Mix_AllocateChannels(48);
+  Mix_AllocateChannels(64);
   open_ = true;
   return true;
 }
@@ -107,10 +113,10 @@ void MixerAudio::stop(Voice& v) {
   v.pitch.reset();
 }
 
-void MixerAudio::apply_pitch(Voice& v, float pitch) {
+void MixerAudio::apply_pitch(Voice& v, float pitch, float pan) {
   if (v.channel < 0) return;
   if (!v.pitch) {
-    if (std::abs(pitch - 1.0f) < 1e-3f) return;
+    if (std::abs(pitch - 1.0f) < 1e-3f && std::abs(pan) < 1e-3f) return;
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
@@ -126,6 +132,10 @@ void MixerAudio::apply_pitch(Voice& v, float pitch) {
     v.pitch = std::move(p);
   }
   v.pitch->rate = std::clamp(pitch, 0.1f, 4.0f);
+  // Balance: the far side fades, the near one stays whole.
+  pan = std::clamp(pan, -1.0f, 1.0f);
+  v.pitch->left = pan > 0.0f ? 1.0f - pan : 1.0f;
+  v.pitch->right = pan < 0.0f ? 1.0f + pan : 1.0f;
 }
 
 int MixerAudio::playing() const {
@@ -145,6 +155,7 @@ void MixerAudio::sync(Runtime& runtime) {
   if (!open_) return;
   std::set<uint64_t> seen;
   const float master = master_volume();
+  const SceneObject* listener = find_listener(runtime);
   runtime.walk_objects([&](SceneObject& o) {
     if (!o.active_in_hierarchy()) return;
     for (auto& comp : o.components()) {
@@ -153,7 +164,17 @@ void MixerAudio::sync(Runtime& runtime) {
       uint64_t id = src->component_id().packed();
       seen.insert(id);
       Voice& v = voices_[id];
-      if (v.play_count != src->play_count() || v.clip != src->clip.name) {
+      const AudioMix mix = mix_of(*src, listener);
+      if (src->spatial && mix.gain <= 0.0f) {
+        // Out of earshot: its channel goes to sources that can be heard; a loop comes back in
+        // range below, a one-shot heard from nowhere is over.
+        if (v.channel >= 0) stop(v);
+        v.play_count = src->play_count();
+        v.clip = src->clip.name;
+        continue;
+      }
+      const bool restart = v.play_count != src->play_count() || v.clip != src->clip.name;
+      if (restart || (v.channel < 0 && src->loop)) {
         stop(v);
         v.play_count = src->play_count();
         v.clip = src->clip.name;
@@ -173,8 +194,8 @@ void MixerAudio::sync(Runtime& runtime) {
         }
       }
       if (v.channel >= 0) {
-        Mix_Volume(v.channel, int(std::lround(128.0f * std::clamp(src->volume * master, 0.0f, 1.0f))));
-        apply_pitch(v, src->pitch);
+        Mix_Volume(v.channel, int(std::lround(128.0f * std::clamp(src->volume * mix.gain * master, 0.0f, 1.0f))));
+        apply_pitch(v, src->pitch, mix.pan);
         if (v.pitch) v.pitch->loop = src->loop;
       }
     }

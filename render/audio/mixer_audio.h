@@ -1,7 +1,9 @@
 #pragma once
 // The audio back-end on SDL_mixer: each playing AudioSource gets a mixer channel with its clip
-// (assets/sounds/<clip>.wav), looping or once, at its volume x the master volume, and at its
-// pitch. A restart (play() again) restarts the channel. A clip that is missing or broken logs
+// (assets/sounds/<clip>.wav), looping or once, at its volume x the master volume, at its pitch
+// and pan. A spatial source is placed by where the scene is heard from (find_listener: distance
+// and side); out of earshot it has no channel, and a loop gets one again when it comes in range.
+// A restart (play() again) restarts the channel. A clip that is missing or broken logs
 // one warning and plays nothing; the game goes on.
 #include <filesystem>
 #include <map>
@@ -49,7 +51,7 @@ class MixerAudio {
     std::unique_ptr<Pitch> pitch;
   };
   void stop(Voice& v);
-  void apply_pitch(Voice& v, float pitch);
+  void apply_pitch(Voice& v, float pitch, float pan);
 
   std::filesystem::path dir_;
   bool open_ = false;

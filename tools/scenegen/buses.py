@@ -111,9 +111,25 @@ def add_drive(bus, i, prefix):
     beam.comp("Light", kind="spot", color=[1.0, 0.95, 0.85, 1], intensity=2.2, range=48)
     horn = bus.child("Horn", oid=f"{prefix}bus{i}_horn")
     horn.comp("AudioSource", clip="horn")
-    engine = bus.child("EngineSound", oid=f"{prefix}bus{i}_engine")
-    engine.comp("AudioSource", clip="engine", loop=True, volume=0.5)
-    bus.comp("BusSignals", LeftLamps=[left.id], RightLamps=[right.id], EngineSound=engine.id, HornSound=horn.id)
+    bus.comp("BusSignals", LeftLamps=[left.id], RightLamps=[right.id], HornSound=horn.id)
+    add_sounds(bus, i, prefix)
+
+
+# The bus's own sounds, each on a child of its own; BusSounds plays them from the drivetrain.
+BUS_SOUNDS = [  # field, object, clip, loops
+    ("EngineIdle", "EngineSound", "engine_idle", True), ("EngineLow", "EngineLow", "engine_low", True),
+    ("EngineMid", "EngineMid", "engine_mid", True), ("EngineHigh", "EngineHigh", "engine_high", True),
+    ("Turbo", "Turbo", "turbo", True), ("GearShift", "GearShift", "gear_shift", False),
+    ("AirBrake", "AirBrake", "air_brake", False), ("Door", "DoorSound", "door", False),
+    ("TyreSqueal", "TyreSqueal", "tyre_squeal", True), ("ImpactKnock", "ImpactKnock", "impact_knock", False),
+    ("ImpactCrash", "ImpactCrash", "impact_crash", False), ("Wind", "Wind", "wind", True),
+]
+
+
+def add_sounds(bus, i, prefix):
+    for _, name, clip, loop in BUS_SOUNDS:
+        bus.child(name, oid=f"{prefix}bus{i}_snd_{clip}").comp("AudioSource", clip=clip, loop=loop,
+                                                             volume=0.0 if loop else 0.8)
 
 
 def build_bus(scene, parent, i, prefix, hooks):
@@ -131,6 +147,7 @@ def build_bus(scene, parent, i, prefix, hooks):
     opened.mesh("box", size=(0.1, 2.1, 1.2), color=(0.3, 0.3, 0.35, 1))
     closed = doors.child("CloseDoor", oid=f"{prefix}bus{i}_closed")
     closed.mesh("box", size=(0.08, 2.1, 1.2), color=(0.2, 0.25, 0.3, 1))
+    bus.comp("BusSounds", Doors=opened.id, **{f: f"{prefix}bus{i}_snd_{clip}" for f, _, clip, _ in BUS_SOUNDS})
     door_cam = bus.child("DoorCam", oid=f"{prefix}bus{i}_doorcam", active=False, pos=(6, 2.5, L / 2 + 4),
                          rot=(15, 235, 0))
     door_cam.comp("Camera", fov=55, depth=5)

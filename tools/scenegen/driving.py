@@ -170,7 +170,7 @@ class Hooks:
         p = self.prefix
         bus_ids = [B.build_bus(scene, None, i, p, self).id for i in range(len(B.BUSES))]
         cam = scene.add("Drv_Camera", oid="drv_camera", pos=(0, 5, -60))
-        cam.comp("Camera", fov=60, depth=1, far=900).comp("VehicleCamera").comp("VehicleCameraRig")
+        cam.comp("Camera", fov=60, depth=1, far=900).comp("VehicleCamera").comp("VehicleCameraRig").comp("AudioListener")
         hud_ids = self.hud(scene)
         gm = {"type": "GameManger", "Buses": bus_ids, "BusPos": poses, "Loading": "gm_loading"}
         if mode == "city":
@@ -184,6 +184,12 @@ class Hooks:
         audio = scene.add("Audio", oid="audio")
         music = audio.child("Music", oid="music")
         music.comp("AudioSource", loop=True, volume=0.6)
+        # The place's own sound under everything: streets in the city, an open breeze elsewhere.
+        ambience = audio.child("Ambience", oid="ambience")
+        if mode == "city":
+            ambience.comp("AudioSource", clip="city_ambience", loop=True, playOnAwake=True, volume=0.35)
+        else:
+            ambience.comp("AudioSource", clip="wind", loop=True, playOnAwake=True, volume=0.12)
         for name in ["Cheakpoint", "Indicator_Beep", "Annoucement"]:
             audio.child(name, oid=name.lower()).comp("AudioSource", clip={"Cheakpoint": "checkpoint",
                                                                           "Indicator_Beep": "indicator",
@@ -229,7 +235,9 @@ class Hooks:
         notice = panel(canvas, "NoNetNotice", oid="no_net_notice", active=False, rect=(390, 520, 500, 52))
         label(notice, "Text", [400, 520, 480, 52], "Connect to the internet to change the sky", size=22)
         # the "rain" mesh is the renderer's falling rain round the camera
-        scene.add("RainFx", oid="rain_fx", active=False).mesh("rain", shadows=False)
+        rain = scene.add("RainFx", oid="rain_fx", active=False)
+        rain.mesh("rain", shadows=False)
+        rain.comp("AudioSource", clip="rain", loop=True, playOnAwake=True, volume=0.45)
         scene.add("Weather", oid="weather").comp("Weather_Handler", DayMaterial="Sky_Day", rainMaterial="Sky_Rain",
                                                  nightMaterial="Sky_Night", DirectionalLight="sun",
                                                  Loading="sky_countdown", Rain="rain_fx", ad="no_net_notice")

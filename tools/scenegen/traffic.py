@@ -56,6 +56,9 @@ def build(scene, desc):
         car.child("Shell", pos=(0, 0.7, 0)).mesh("box", size=(1.9, 0.9, 4.2), color=color)
         car.child("Cabin", pos=(0, 1.4, -0.2)).mesh("box", size=(1.7, 0.6, 2.2), color=(0.2, 0.25, 0.3, 1),
                                                     material="Glass")
+        # Heard only near the listener, from its side: far cars take no mixer channel.
+        car.child("EngineNoise").comp("AudioSource", clip="traffic_car", loop=True, playOnAwake=True, volume=0.5,
+                                      spatial=True, minDistance=6, maxDistance=60)
         for side in (-1, 1):
             for z in (-1.4, 1.4):
                 car.child("Wheel", pos=(side * 0.9, 0.35, z), rot=(0, 0, 90)).mesh("cylinder", size=(0.7, 0.25, 0.7),

@@ -40,18 +40,21 @@ class LoopFollower : public Component {
   void face(glm::vec3 target);
 };
 
-class PlaerMovement : public LoopFollower {
-  BL_COMPONENT(PlaerMovement)
+// Turns at 6 from each waypoint, faces before it moves and also moves on at a "NextPoint"
+// marker. The scenes use it under two class names (the tractor's path, the camera's tour); both
+// load and behave alike.
+class MarkerLoopFollower : public LoopFollower {
  public:
-  static void describe(auto& c) {
-    c.field("waypoints", &PlaerMovement::waypoints)
-        .field("Speed", &PlaerMovement::Speed)
-        .field("targetWaypoint", &PlaerMovement::targetWaypoint)
-        .field("CurrentIndex", &PlaerMovement::CurrentIndex)
-        .field("lastIndex", &PlaerMovement::lastIndex)
-        .field("_targetPosition", &PlaerMovement::_targetPosition)
-        .field("distance_", &PlaerMovement::distance_)
-        .field("dinodistance", &PlaerMovement::dinodistance);
+  template <typename Builder>
+  static void describe(Builder& c) {
+    c.field("waypoints", &MarkerLoopFollower::waypoints)
+        .field("Speed", &MarkerLoopFollower::Speed)
+        .field("targetWaypoint", &MarkerLoopFollower::targetWaypoint)
+        .field("CurrentIndex", &MarkerLoopFollower::CurrentIndex)
+        .field("lastIndex", &MarkerLoopFollower::lastIndex)
+        .field("_targetPosition", &MarkerLoopFollower::_targetPosition)
+        .field("distance_", &MarkerLoopFollower::distance_)
+        .field("dinodistance", &MarkerLoopFollower::dinodistance);
   }
   glm::vec3 _targetPosition{0.0f};  // kept for the scene data; nothing reads it
   bool dinodistance = false;        // kept for the scene data; nothing reads it
@@ -62,26 +65,12 @@ class PlaerMovement : public LoopFollower {
   Style style() const override { return {6.0f, false, false}; }
 };
 
-class CameraMovement : public LoopFollower {
+class PlaerMovement : public MarkerLoopFollower {
+  BL_COMPONENT(PlaerMovement)
+};
+
+class CameraMovement : public MarkerLoopFollower {
   BL_COMPONENT(CameraMovement)
- public:
-  static void describe(auto& c) {
-    c.field("waypoints", &CameraMovement::waypoints)
-        .field("Speed", &CameraMovement::Speed)
-        .field("targetWaypoint", &CameraMovement::targetWaypoint)
-        .field("CurrentIndex", &CameraMovement::CurrentIndex)
-        .field("lastIndex", &CameraMovement::lastIndex)
-        .field("_targetPosition", &CameraMovement::_targetPosition)
-        .field("distance_", &CameraMovement::distance_)
-        .field("dinodistance", &CameraMovement::dinodistance);
-  }
-  glm::vec3 _targetPosition{0.0f};  // kept for the scene data; nothing reads it
-  bool dinodistance = false;        // kept for the scene data; nothing reads it
-
-  void trigger_entered(SceneObject& other) override { advance_on_marker(other); }
-
- protected:
-  Style style() const override { return {6.0f, false, false}; }
 };
 
 // Travels at 1 unit per second whatever the scene says, comes within 1 of each waypoint and

@@ -31,7 +31,6 @@ class ControlMapper {
   ControlOutput update(const RawControls& raw, ControlScheme scheme, float dt);
 
   const ControlSettings& settings() const { return s_; }
-  void set_settings(ControlSettings s) { s_ = std::move(s); }
   // Which touch controls the scheme shows (tilt without an accelerometer falls back to buttons).
   bool shows(Action a, ControlScheme scheme, bool has_accelerometer) const;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Components: the game's behaviours, attached to scene objects.
 //
-// Lifecycle, in this order (see platform/runtime/README.md for the whole frame):
+// Lifecycle, in this order (see "The frame" in platform/README.md):
 //   created()         once, the first time the object is active in the hierarchy
 //   enabled()         each time the object becomes active in the hierarchy (right after created())
 //   started()         once, before the component's first frame (scene load: before the first frame)

@@ -37,7 +37,6 @@ class Handle {
  public:
   Handle() = default;
   Handle(T* component) { if (component) id_ = component->component_id(); }
-  static Handle from_id(SlotId id) { Handle h; h.id_ = id; return h; }
 
   T* get() const { return static_cast<T*>(component_registry().get(id_)); }
   T* operator->() const { return get(); }

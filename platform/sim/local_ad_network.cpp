@@ -130,8 +130,7 @@ void LocalAdNetwork::deliver_due() {
 // ---------------------------------------------------------------- initialisation
 
 void LocalAdNetwork::initialize(std::function<void(const InitStatus&)> done) {
-  queue(0.0, [this, done = std::move(done)] {
-    initialized_ = true;
+  queue(0.0, [done = std::move(done)] {
     if (done) done(InitStatus{true, "local ad network ready"});
   });
 }

@@ -89,7 +89,6 @@ class LocalAdNetwork : public AdsSdk {
   const std::vector<AdFormat>& shown() const { return shown_; }          // every show that reached the screen
   const std::vector<AdFormat>& requested() const { return requested_; }  // every load issued
   bool events_on_main_thread() const { return main_thread_; }
-  bool initialized() const { return initialized_; }
   // The orientation the last load of the format asked for.
   std::optional<ScreenOrientation> last_orientation(AdFormat format) const;
   // The unit identifiers of every load of the format, in order.
@@ -150,7 +149,6 @@ class LocalAdNetwork : public AdsSdk {
   std::optional<Showing> on_screen_;
   uint64_t next_id_ = 1, order_ = 0;
   bool main_thread_ = false;
-  bool initialized_ = false;
 };
 
 }  // namespace bl::ads

@@ -16,7 +16,6 @@ class PointerTracker {
   // The state for this frame; call once per frame, then the frame's events are spent.
   PointerState next_frame_state();
   glm::vec2 position() const { return position_; }
-  bool is_down() const { return down_; }
 
  private:
   glm::vec2 position_{0.0f};

@@ -88,12 +88,10 @@ void Runtime::frame(double unscaled_dt) {
 }
 
 void Runtime::fixed_step() {
-  in_fixed_step_ = true;
   run_phase(Phase::fixed_update, [](Component& c) { c.fixed_update(); });
   run_hooks(FramePhase::before_physics);
   physics_->step(fixed_delta_time());
   run_hooks(FramePhase::after_physics);
-  in_fixed_step_ = false;
 }
 
 const std::vector<SlotId>& Runtime::phase_list(Phase phase) {

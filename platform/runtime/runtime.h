@@ -51,7 +51,6 @@ class Runtime {
   float time_scale() const { return time_scale_; }
   void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
   uint64_t frame_count() const { return frame_count_; }
-  bool in_fixed_step() const { return in_fixed_step_; }
 
   // ---- The frame: input, fixed steps, update, delayed calls and sequences, late update,
   // destroys and loads, then `draw` (windowed game only).
@@ -85,7 +84,6 @@ class Runtime {
   void start_sequence(Component& owner, Sequence s);
   void stop_sequences(const Component& owner);
   void queue_start(Component& c);
-  size_t pending_calls() const { return calls_.size(); }
   size_t running_sequences() const { return sequences_.size(); }
 
   // ---- Triggers: the body's object entered the volume's object. Delivered to the components
@@ -135,8 +133,6 @@ class Runtime {
   void run_hooks(FramePhase phase);
   void flush_starts();
   void fixed_step();
-  void sync_physics_before_step();
-  void sync_physics_after_step();
   void run_due_calls();
   void run_due_sequences();
   void flush_destroys();
@@ -176,7 +172,6 @@ class Runtime {
   double game_time_ = 0, unscaled_time_ = 0, game_dt_ = 0, unscaled_dt_ = 0, fixed_accumulator_ = 0;
   float time_scale_ = 1.0f;
   uint64_t frame_count_ = 0;
-  bool in_fixed_step_ = false;
   int walking_ = 0;  // > 0 while a pass over the scene runs
   Runtime* previous_ = nullptr;
 };

@@ -316,7 +316,6 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   const float aspect = h > 0 ? float(w) / float(h) : 1.0f;
   const glm::mat4 view_proj = view.projection(aspect) * view.view_matrix();
   const Frustum frustum = Frustum::from(view_proj);
-  const SkyState& sky_state = sky();
   const LightItem* sun = find_sun(scene);
 
   glClearColor(view.clear.r, view.clear.g, view.clear.b, 1.0f);
@@ -324,9 +323,17 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  if (sky_state.sky) draw_sky(view, view_proj, sun);
+  if (sky().sky) draw_sky(view, view_proj, sun);
 
-  // Instances of the moving things that are in view, grouped by mesh and material.
+  gather_instances(scene, view, frustum, s, mirror);
+  set_lights(scene, view, view_proj, sun);
+  draw_lit(frustum, s, sun);
+  if (scene.rain && !mirror) draw_rain(view, view_proj);
+  glBindVertexArray(0);
+}
+
+void Renderer::gather_instances(const FrameScene& scene, const View& view, const Frustum& frustum, PassStream& s,
+                                bool mirror) {
   s.instances.assign(1, Instance{});  // instance 0 draws the static batches as they are
   s.groups.clear();
   std::vector<const DrawItem*> items;
@@ -360,8 +367,10 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
     ++s.groups.back().count;
   }
   s.stream.upload(s.instances);
+}
 
-  // Lights: the sun, the ambient the sky gives, and the nearest lamps and headlights.
+void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::mat4& view_proj, const LightItem* sun) {
+  const SkyState& sky_state = sky();
   SkyLook look = sky_look(sky_state.sky.name, assets_dir_);
   float sky_light = sky_state.sky ? std::clamp(luminance(look.horizon) / luminance(day_sky().horizon), 0.35f, 1.0f) : 1.0f;
   std::vector<const LightItem*> lamps;
@@ -402,6 +411,9 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
     lit_.set_array("u_light_color[0]", col, int(lamps.size()));
     lit_.set_array("u_light_direction[0]", dir, int(lamps.size()));
   }
+}
+
+void Renderer::draw_lit(const Frustum& frustum, const PassStream& s, const LightItem* sun) {
   // The scene is left-handed: seen from the front, triangles run clockwise on the screen.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -426,8 +438,6 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  if (scene.rain && !mirror) draw_rain(view, view_proj);
-  glBindVertexArray(0);
 }
 
 }  // namespace bl::render

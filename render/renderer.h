@@ -14,6 +14,7 @@
 #include "render/gfx/textures.h"
 #include "render/mesh/mesh_library.h"
 #include "render/scene/frame_scene.h"
+#include "render/scene/frustum.h"
 #include "render/scene/static_batches.h"
 #include "render/scene/view.h"
 
@@ -86,7 +87,14 @@ class Renderer {
   const GpuMesh& gpu_mesh(const std::string& name);
   void update_static_batches(const FrameScene& scene);
   void shadow_pass(const FrameScene& scene, const LightItem& sun, const View& view);
+  // One view: the sky, then the moving things in view gathered into the pass's stream, the lights
+  // set, and the static batches and the gathered groups drawn lit.
   void draw_view(const FrameScene& scene, const View& view, int w, int h, PassStream& stream, bool mirror);
+  void gather_instances(const FrameScene& scene, const View& view, const Frustum& frustum, PassStream& stream,
+                        bool mirror);
+  // The sun, the ambient the sky gives, fog and the nearest lamps and headlights.
+  void set_lights(const FrameScene& scene, const View& view, const glm::mat4& view_proj, const LightItem* sun);
+  void draw_lit(const Frustum& frustum, const PassStream& stream, const LightItem* sun);
   void draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun);
   void draw_rain(const View& view, const glm::mat4& view_proj);
   void set_material(const std::string& material, const LightItem* sun);

@@ -4,8 +4,8 @@
 
 #include "ads/ads_manager.h"
 #include "ads/ads_strategy.h"
+#include "ads/reward_grants.h"
 #include "core/prefs.h"
-#include "menus/weather_handler.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
@@ -59,8 +59,7 @@ void OnEnableAds::update() {
     else if (ads->isRewardedAdLoaded()) ads->ShowRewardedAd();
   }
   isone = true;
-  if (Weather_Handler* weather = Weather_Handler::instance.get())
-    if (weather->Loading) weather->Loading->set_active(false);
+  reward_grants().close_countdown(keys::sky);
 }
 
 }  // namespace bl

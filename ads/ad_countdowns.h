@@ -38,7 +38,7 @@ class OnEnableAds_interstitial : public Component {
 };
 
 // Before the rewarded ad that pays for a sky change: when it runs out it raises "sky", shows a
-// rewarded ad if one is available and closes the weather screen's countdown panel.
+// rewarded ad if one is available and closes the countdown panel of the screen that grants the sky.
 class OnEnableAds : public Component {
   BL_COMPONENT(OnEnableAds)
  public:

@@ -1,5 +1,6 @@
 #include "ads/ads_manager.h"
 
+#include "ads/reward_grants.h"
 #include "platform/ads/sdk_field_types.h"
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
@@ -261,6 +262,8 @@ void AdsManager::ShowNonVideoInterstitialAd() { show_full_screen(AdFormat::nonVi
 void AdsManager::ShowVideoInterstitialAd() { show_full_screen(AdFormat::videoInterstitial); }
 void AdsManager::ShowRewardedAd() { show_full_screen(AdFormat::rewarded); }
 void AdsManager::ShowRewardedInterstitialAd() { show_full_screen(AdFormat::rewardedInterstitial); }
+
+void AdsManager::GrantReward() { reward_grants().grant_raised(); }
 
 // ---------------------------------------------------------------- app-open attempts
 

@@ -134,7 +134,8 @@ class AdsManager : public Component {
   // The first banner and full-screen requests, 1 s and 2 s after start-up.
   Sequence DelayAds();
 
-  // The reward dispatch: grants every raised reward intent flag through its screen.
+  // The reward dispatch: grants every raised reward intent flag through the screen registered for
+  // it (ads/reward_grants.h).
   void GrantReward();
 
  private:

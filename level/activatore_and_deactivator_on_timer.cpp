@@ -1,7 +1,7 @@
 #include "level/activatore_and_deactivator_on_timer.h"
 
 #include "core/game_handler.h"
-#include "level/stored_bus.h"
+#include "core/stored_bus.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/scene_object.h"

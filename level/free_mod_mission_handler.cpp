@@ -1,7 +1,7 @@
 #include "level/free_mod_mission_handler.h"
 
 #include "core/game_handler.h"
-#include "level/stored_bus.h"
+#include "core/stored_bus.h"
 #include "platform/log/log.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/field_types.h"

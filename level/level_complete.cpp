@@ -2,13 +2,14 @@
 
 #include <optional>
 
+#include "ads/reward_grants.h"
 #include "core/game_manger.h"
 #include "core/prefs.h"
 #include "level/fail_reason.h"
-#include "menus/object_switch.h"
 #include "menus/rewarded_offer.h"
 #include "platform/audio/audio.h"
 #include "platform/runtime/field_types.h"
+#include "platform/runtime/object_switch.h"
 
 namespace bl {
 
@@ -45,6 +46,8 @@ void Level_complete::advance_level(std::string_view level_key, std::string_view 
 
 void Level_complete::started() {
   instance = Handle<Level_complete>(this);
+  reward_grants().add(keys::reward_2x, *this, &Level_complete::Coin_2X);
+  reward_grants().add(keys::skip, *this, &Level_complete::Lvl_Skip);
   int result = level_result();
   if (flag_set(keys::freemod)) {
     // Free mode pays nothing and moves no level, so the panel shows no coins earned.

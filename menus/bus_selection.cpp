@@ -1,12 +1,13 @@
 #include "menus/bus_selection.h"
 
+#include "ads/reward_grants.h"
 #include "core/prefs.h"
 #include "core/stored_index.h"
 #include "menus/main_menu.h"
-#include "menus/object_switch.h"
 #include "menus/rewarded_offer.h"
 #include "platform/log/log.h"
 #include "platform/runtime/field_types.h"
+#include "platform/runtime/object_switch.h"
 
 namespace bl {
 
@@ -20,6 +21,7 @@ constexpr const char* kOwnedText = "Owned";
 
 void BusSelection::started() {
   bus_selection = Handle<BusSelection>(this);
+  reward_grants().add(keys::unlocbus, *this, &BusSelection::Unlock_vehicle);
   show_coins();
   for (BUS_GUI_Updater& bus : GUI_BUS)
     bus.Is_Unlock_bool = bus.Price == 0 || prefs().get_int(bus.Name, 0) != 0;

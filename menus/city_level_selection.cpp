@@ -1,11 +1,12 @@
 #include "menus/city_level_selection.h"
 
+#include "ads/reward_grants.h"
 #include "core/prefs.h"
 #include "menus/level_panel.h"
 #include "menus/main_menu.h"
-#include "menus/object_switch.h"
 #include "menus/rewarded_offer.h"
 #include "platform/runtime/field_types.h"
+#include "platform/runtime/object_switch.h"
 
 namespace bl {
 
@@ -17,6 +18,7 @@ const level_panel::Keys kKeys{keys::cityunlck_lvl, keys::city_lvl, keys::watchad
 
 void CityLevelSelection::started() {
   Instance = Handle<CityLevelSelection>(this);
+  reward_grants().add(keys::watchad_lvl, *this, &CityLevelSelection::Level_unlock);
   int count = level_panel::ensure_unlocked_count(kKeys);
   citylvl_index = count;
   CityLv_unlock(count);

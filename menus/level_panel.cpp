@@ -2,7 +2,7 @@
 
 #include "core/prefs.h"
 #include "core/stored_index.h"
-#include "menus/object_switch.h"
+#include "platform/runtime/object_switch.h"
 
 namespace bl::level_panel {
 

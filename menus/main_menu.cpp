@@ -1,11 +1,12 @@
 #include "menus/main_menu.h"
 
+#include "ads/reward_grants.h"
 #include "core/prefs.h"
 #include "menus/bus_selection.h"
-#include "menus/object_switch.h"
 #include "menus/rewarded_offer.h"
 #include "platform/audio/audio.h"
 #include "platform/runtime/field_types.h"
+#include "platform/runtime/object_switch.h"
 
 namespace bl {
 
@@ -25,6 +26,7 @@ void MainMenu::created() { rt().app().set_sleep_timeout(SleepTimeout::never); }
 
 void MainMenu::started() {
   Instance = Handle<MainMenu>(this);
+  reward_grants().add(keys::reward_2k, *this, &MainMenu::Coin_add_Caller);
   set_master_volume(1.0f);
   // The regular canvas waits until the player has been through the garage or played once.
   bool first_run = pref_int(keys::demo) == 0;

@@ -1,11 +1,12 @@
 #include "menus/offroad_level_selection.h"
 
+#include "ads/reward_grants.h"
 #include "core/prefs.h"
 #include "menus/level_panel.h"
 #include "menus/main_menu.h"
-#include "menus/object_switch.h"
 #include "menus/rewarded_offer.h"
 #include "platform/runtime/field_types.h"
+#include "platform/runtime/object_switch.h"
 
 namespace bl {
 
@@ -17,6 +18,7 @@ const level_panel::Keys kKeys{keys::ofrodunlock, keys::ofrod_lvl, keys::watchad_
 
 void Offroad_BusLvSelection::started() {
   Instance = Handle<Offroad_BusLvSelection>(this);
+  reward_grants().add(keys::watchad_lv, *this, &Offroad_BusLvSelection::Level_unlock);
   int count = level_panel::ensure_unlocked_count(kKeys);
   Offroad_unlockLvl = count;
   offroad_Unlock_lvl_BUS(count);

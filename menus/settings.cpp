@@ -1,9 +1,9 @@
 #include "menus/settings.h"
 
 #include "core/prefs.h"
-#include "menus/object_switch.h"
 #include "platform/audio/audio.h"
 #include "platform/runtime/field_types.h"
+#include "platform/runtime/object_switch.h"
 
 namespace bl {
 

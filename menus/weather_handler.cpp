@@ -1,9 +1,10 @@
 #include "menus/weather_handler.h"
 
 #include "ads/ads_manager.h"
+#include "ads/reward_grants.h"
 #include "core/prefs.h"
-#include "menus/object_switch.h"
 #include "platform/runtime/field_types.h"
+#include "platform/runtime/object_switch.h"
 
 namespace bl {
 
@@ -15,6 +16,7 @@ void Weather_Handler::started() {
   if (flag_set(keys::night)) SetNightSkybox();
   if (flag_set(keys::rain)) SetRainSkybox();
   instance = Handle<Weather_Handler>(this);
+  reward_grants().add(keys::sky, *this, &Weather_Handler::Set_Sky, &Weather_Handler::Loading);
 }
 
 void Weather_Handler::SetSkySkybox() {

@@ -6,6 +6,7 @@
 
 #include "core/prefs.h"
 #include "platform/log/log.h"
+#include "platform/runtime/facing.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
@@ -17,13 +18,6 @@ BL_REGISTER(Civilian_Passenger)
 namespace {
 constexpr float kDoorReach = 3.0f;      // at the door from this straight-line distance on (inclusive)
 constexpr float kWaypointReach = 0.2f;  // at an interior waypoint from this distance on (inclusive)
-
-glm::vec3 move_towards(glm::vec3 from, glm::vec3 to, float max_step) {
-  const glm::vec3 d = to - from;
-  const float len = glm::length(d);
-  if (len <= max_step || len == 0.0f) return to;
-  return from + d / len * max_step;
-}
 }  // namespace
 
 void Civilian_Passenger::created() {

@@ -1,7 +1,7 @@
 #include "passengers/civilian_pick.h"
 
 #include "core/game_handler.h"
-#include "level/stored_bus.h"
+#include "core/stored_bus.h"
 #include "passengers/bus_controler.h"
 #include "passengers/civilian_passenger.h"
 #include "platform/physics/components.h"

@@ -1,16 +1,16 @@
-#include "vehicle/bus_hud.h"
+#include "presentation/bus_hud.h"
 
 #include <cmath>
 #include <set>
 
 #include "core/engine_start.h"
 #include "core/prefs.h"
-#include "level/next_goal.h"
 #include "passengers/civilian_passenger.h"
 #include "platform/character/third_person_controller.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "presentation/next_goal.h"
 #include "vehicle/bus_drive.h"
 #include "vehicle/bus_signals.h"
 #include "vehicle/control_settings.h"

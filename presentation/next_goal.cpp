@@ -1,4 +1,4 @@
-#include "level/next_goal.h"
+#include "presentation/next_goal.h"
 
 #include <glm/geometric.hpp>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "traffic/link_rule.h"
 
+#include "platform/runtime/facing.h"
 #include "platform/runtime/scene_object.h"
-#include "traffic/facing.h"
 
 namespace bl {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/log/log.h"
+#include "platform/runtime/facing.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
-#include "traffic/facing.h"
 #include "traffic/link_rule.h"
 #include "traffic/traffic_index.h"
 

@@ -1,9 +1,9 @@
 #include "traffic/waypoint_followers.h"
 
+#include "platform/runtime/facing.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
-#include "traffic/facing.h"
 
 namespace bl {
 

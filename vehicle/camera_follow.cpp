@@ -24,15 +24,6 @@ CameraPose follow(const CameraPose& current, const CameraPose& desired, float ra
   return {glm::mix(current.position, desired.position, k), glm::mix(current.look_at, desired.look_at, k), desired.pivot};
 }
 
-glm::quat look_rotation(glm::vec3 from, glm::vec3 to) {
-  glm::vec3 dir = to - from;
-  if (glm::length(dir) < 1e-5f) return glm::quat(1, 0, 0, 0);
-  dir = glm::normalize(dir);
-  // Looking straight down or up has no "up" to keep; any horizontal one will do.
-  const glm::vec3 up = std::abs(dir.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  return glm::quatLookAtLH(dir, up);
-}
-
 glm::vec3 pulled_in(glm::vec3 pivot, glm::vec3 camera, std::optional<float> hit_distance, float clearance) {
   if (!hit_distance) return camera;
   const glm::vec3 line = camera - pivot;

@@ -42,9 +42,6 @@ CameraPose desired_pose(const CameraView& view, glm::vec3 position, glm::quat ro
 // One frame of catching up: exponential, so it does not depend on the frame rate.
 CameraPose follow(const CameraPose& current, const CameraPose& desired, float rate, float dt);
 
-// The camera's rotation looking from `from` at `to` (+z along the view, world up kept up).
-glm::quat look_rotation(glm::vec3 from, glm::vec3 to);
-
 // The camera pulled in along the line from `pivot` when something stands `hit_distance` along it;
 // it keeps `clearance` in front of the obstacle and never goes behind the pivot.
 glm::vec3 pulled_in(glm::vec3 pivot, glm::vec3 camera, std::optional<float> hit_distance, float clearance);

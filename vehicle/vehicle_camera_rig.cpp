@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/runtime/facing.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
@@ -15,6 +16,15 @@ BL_REGISTER(VehicleCameraRig)
 namespace {
 constexpr int kMaxRecasts = 4;  // the bus's own box may sit on the line more than once
 constexpr float kStepPast = 0.02f;
+
+// Looking from `from` at `to`, world up kept up. Looking straight down or up has no "up" to keep;
+// any horizontal one will do.
+glm::quat camera_rotation(glm::vec3 from, glm::vec3 to) {
+  const glm::vec3 dir = to - from;
+  if (glm::length(dir) < 1e-5f) return glm::quat(1, 0, 0, 0);
+  const glm::vec3 up = std::abs(glm::normalize(dir).y) > 0.999f ? glm::vec3(0, 0, 1) : kWorldUp;
+  return look_rotation(dir, up).value_or(glm::quat(1, 0, 0, 0));
+}
 
 SceneObject* followed(const VehicleCamera& cam) {
   if (SceneObject* t = cam.target.get()) return t;
@@ -84,7 +94,7 @@ void VehicleCameraRig::place(bool cut) {
     reach_ = 1e9f;
   }
   object().set_position(eye);
-  object().set_rotation(look_rotation(eye, pose_.look_at));
+  object().set_rotation(camera_rotation(eye, pose_.look_at));
 }
 
 void VehicleCameraRig::late_update() { place(false); }

@@ -1,4 +1,4 @@
-#include "traffic/facing.h"
+#include "platform/runtime/facing.h"
 
 #include <cmath>
 

@@ -13,8 +13,8 @@
 #include "platform/runtime/scene_object.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/control_scheme.h"
+#include "presentation/bus_hud.h"
 #include "render/ui/clear_spot.h"
-#include "vehicle/bus_hud.h"
 #include "vehicle/control_mapper.h"
 
 namespace bl::render {

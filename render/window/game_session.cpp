@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <iostream>
 
+#include "core/engine_start.h"
 #include "platform/runtime/asset_paths.h"
 #include "platform/runtime/runtime.h"
-#include "core/engine_start.h"
 #include "platform/runtime/scene_object.h"
 #include "platform/vehicle/control_scheme.h"
-#include "render/ui/key_press.h"
-#include "vehicle/bus_hud.h"
+#include "presentation/bus_hud.h"
 #include "render/input/sdl_controls.h"
+#include "render/ui/key_press.h"
 
 namespace bl::render {
 

@@ -104,6 +104,17 @@ TEST_F(RewardDispatchTest, AFlagWhoseScreenIsNotLoadedIsSkippedAndStaysRaised) {
   }
 }
 
+TEST_F(RewardDispatchTest, AScreenDestroyedAfterItRegisteredIsSkippedAndItsFlagStaysRaised) {
+  start(all_screens());
+  set("2x", 1);
+  set("unlocbus", 1);
+  runtime_->destroy(*find("Complete"));
+  frames(1);
+  AdsManager::Instance->GrantReward();
+  EXPECT_EQ(get("2x"), 1) << "the level-complete screen is gone";
+  EXPECT_EQ(get("unlocbus"), 0) << "the garage is still there";
+}
+
 TEST_F(RewardDispatchTest, ClosingBeforeTheEndGrantsNothing) {
   start(all_screens());
   set("2x", 1);

@@ -10,8 +10,8 @@
 #include "passengers/civilian_pick.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/scene_object.h"
+#include "presentation/bus_hud.h"
 #include "tests/content/game_scenes.h"
-#include "vehicle/bus_hud.h"
 #include "vehicle/control_settings.h"
 
 namespace bl::vehicle {

@@ -7,9 +7,9 @@
 
 #include <vector>
 
+#include "platform/runtime/facing.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
-#include "traffic/facing.h"
 #include "traffic/traffic_waypoint_container.h"
 
 namespace bl::testing {

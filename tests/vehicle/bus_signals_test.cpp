@@ -2,7 +2,7 @@
 #include "tests/vehicle/vehicle_fixture.h"
 
 #include "core/game_handler.h"
-#include "vehicle/bus_hud.h"
+#include "presentation/bus_hud.h"
 #include "vehicle/bus_signals.h"
 
 namespace bl::vehicle::testing {

@@ -8,6 +8,7 @@
 #include "core/game_handler.h"
 #include "core/game_manger.h"
 #include "core/prefs.h"
+#include "core/scene_names.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
@@ -75,7 +76,7 @@ LevelResult Autopilot::play(Mode mode, int level) {
   s.set_int(keys::day, 1);
   s.set_int(keys::night, 0);
   s.set_int(keys::rain, 0);
-  rt_.load_scene(mode == Mode::offroad ? "Bus_Offroad" : "Bus_City_Day");
+  rt_.load_scene(mode == Mode::offroad ? scenes::offroad : scenes::city);
   step();
   return play_loaded(mode, level);
 }
@@ -91,9 +92,9 @@ LevelResult Autopilot::play_loaded(Mode mode, int level) {
   while (rt_.time() - start < options_.timeout) {
     Scene* scene = rt_.active_scene();
     if (!scene) break;
-    if (scene->name() == "Complete") {
-      int res = GameManger::last_level_result();
-      r.result = res == 1 ? "won" : res == 2 ? "failed" : "timed out";
+    if (scene->name() == scenes::complete) {
+      const bl::LevelResult res = GameManger::last_level_result();
+      r.result = res == bl::LevelResult::won ? "won" : res == bl::LevelResult::failed ? "failed" : "timed out";
       break;
     }
     if (scene->name() != driving_scene) break;  // left for a menu: not a result
@@ -123,8 +124,8 @@ bool Autopilot::press_next_and_wait() {
   for (double t = 0; t < 40.0; t += options_.frame) {
     step();
     Scene* s = rt_.active_scene();
-    if (s && (s->name() == "Bus_City_Day" || s->name() == "Bus_Offroad")) return true;
-    if (s && s->name() == "Manu") return false;
+    if (s && (s->name() == scenes::city || s->name() == scenes::offroad)) return true;
+    if (s && s->name() == scenes::garage) return false;
   }
   return false;
 }

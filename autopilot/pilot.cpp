@@ -9,6 +9,7 @@
 #include "platform/physics/components.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
+#include "platform/runtime/tags.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -25,7 +26,7 @@ float heading_error(glm::vec3 from, glm::vec3 to) {
 }
 
 SceneObject* boarding_volume(SceneObject& bus) {
-  if (bus.tag() == "Driver") return &bus;
+  if (bus.tag() == tags::driver) return &bus;
   for (auto& c : bus.children())
     if (SceneObject* f = boarding_volume(*c)) return f;
   return nullptr;

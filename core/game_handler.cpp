@@ -2,6 +2,7 @@
 
 #include "core/game_manger.h"
 #include "core/prefs.h"
+#include "core/scene_names.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/scene_object.h"
@@ -80,10 +81,10 @@ void Game_Handler::leave_pause_for(const char* delayed_call, double seconds) {
 
 void Game_Handler::Restart_City() { leave_pause_for("city", 10.0); }
 void Game_Handler::Restart_Offroad() { leave_pause_for("offroad", 10.0); }
-void Game_Handler::city() { rt().load_scene("Bus_City_Day"); }
-void Game_Handler::offroad() { rt().load_scene("Bus_Offroad"); }
+void Game_Handler::city() { rt().load_scene(scenes::city); }
+void Game_Handler::offroad() { rt().load_scene(scenes::offroad); }
 void Game_Handler::Homebtn() { leave_pause_for("delayhome", 3.0); }
-void Game_Handler::delayhome() { rt().load_scene("Manu"); }
+void Game_Handler::delayhome() { rt().load_scene(scenes::garage); }
 
 void Game_Handler::Arrow_Controls() { set_control_scheme(ControlScheme::buttons); }
 void Game_Handler::Tilt_Contrls() { set_control_scheme(ControlScheme::tilt); }

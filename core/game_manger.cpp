@@ -27,7 +27,7 @@ void GameManger::created() {
   Bus_index = pref_int(keys::Bus);
   Level_index_city = pref_int(keys::city_lvl);
   Level_index_Offroad = pref_int(keys::ofrod_lvl);
-  set_level_result(0);
+  set_level_result(LevelResult::none);
 }
 
 void GameManger::started() {
@@ -111,19 +111,19 @@ void GameManger::Controller_On() {
   if (auto* body = bus->get_component<physics::Body>()) body->set_kinematic(false);
 }
 
-void GameManger::set_level_result(int result) {
-  Complete_level_Index = result;
-  rt().carry_int(kLevelResultKey, result);
+void GameManger::set_level_result(LevelResult result) {
+  Complete_level_Index = int(result);
+  rt().carry_int(kLevelResultKey, int(result));
 }
 
-void GameManger::record_result(int result) {
+void GameManger::record_result(LevelResult result) {
   if (GameManger* gm = Instance.get()) gm->set_level_result(result);
-  else rt().carry_int(kLevelResultKey, result);
+  else rt().carry_int(kLevelResultKey, int(result));
 }
 
-int GameManger::last_level_result() {
-  if (GameManger* gm = Instance.get()) return gm->Complete_level_Index;
-  return rt().carried_int(kLevelResultKey, 0);
+LevelResult GameManger::last_level_result() {
+  if (GameManger* gm = Instance.get()) return LevelResult(gm->Complete_level_Index);
+  return LevelResult(rt().carried_int(kLevelResultKey, 0));
 }
 
 }  // namespace bl

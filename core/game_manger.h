@@ -11,12 +11,15 @@ namespace bl {
 
 class SceneObject;
 
+// How the level in play ended; scenarios and the stored scene field read it as 0, 1 and 2.
+enum class LevelResult : int { none = 0, won = 1, failed = 2 };
+
 class GameManger : public Component {
   BL_COMPONENT(GameManger)
  public:
   static void describe(auto& c) {
     c.static_field("Instance", &GameManger::Instance)
-        .static_property("levelResult", [] { return GameManger::last_level_result(); })
+        .static_property("levelResult", [] { return int(GameManger::last_level_result()); })
         .field("Buses", &GameManger::Buses)
         .field("BusPosition_Challenge", &GameManger::BusPosition_Challenge)
         .field("Levels", &GameManger::Levels)
@@ -46,7 +49,7 @@ class GameManger : public Component {
   int Bus_index = 0;
   int Level_index_city = 0;
   int Level_index_Offroad = 0;
-  int Complete_level_Index = 0;  // 0 none, 1 won, 2 failed
+  int Complete_level_Index = 0;  // a LevelResult
   ObjectRef Loading;
   ObjectRef Free_mod_adloder;
 
@@ -58,11 +61,11 @@ class GameManger : public Component {
   void Controller_On();  // hands the bus to the player
 
   // Writes the level result here and in the process-wide place that outlives the scene.
-  void set_level_result(int result);
+  void set_level_result(LevelResult result);
   // Writes the result through the current game manager (or only the process-wide place).
-  static void record_result(int result);
-  // The result last written by any game manager (0 when none), readable after its scene is gone.
-  static int last_level_result();
+  static void record_result(LevelResult result);
+  // The result last written by any game manager (none when none), readable after its scene is gone.
+  static LevelResult last_level_result();
   // The active bus (entry Bus_index of Buses), or null when the index is outside the list.
   SceneObject* active_bus();
 

@@ -5,6 +5,7 @@
 #include "platform/physics/components.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/scene_object.h"
+#include "platform/runtime/tags.h"
 
 namespace bl {
 
@@ -18,7 +19,7 @@ void set_bus_kinematic(bool kinematic) {
 }  // namespace
 
 void Activatore_And_Deactivator_onTimer::trigger_entered(SceneObject& other) {
-  if (other.tag() != "Player") return;
+  if (other.tag() != tags::player) return;
   if (Game_Handler* hud = Game_Handler::instance.get()) hud->start_sequence(hud->Fade());
   // Frozen while it is put on the pose, so the move is a clean teleport; the bus keeps its
   // engine and the player keeps control for the first second.

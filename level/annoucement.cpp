@@ -4,6 +4,7 @@
 #include "platform/physics/components.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/scene_object.h"
+#include "platform/runtime/tags.h"
 
 namespace bl {
 
@@ -15,7 +16,7 @@ void Annoucement::Wait() {
 }
 
 void Annoucement::trigger_entered(SceneObject& other) {
-  if (other.tag() != "Player") return;
+  if (other.tag() != tags::player) return;
   // All announcements share one source: a new one replaces the clip and starts from the top.
   if (Game_Handler* hud = Game_Handler::instance.get()) {
     if (AudioSource* source = hud->Annoucement.get()) {

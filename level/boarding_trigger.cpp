@@ -5,12 +5,13 @@
 #include "core/prefs.h"
 #include "platform/character/character_movement.h"
 #include "platform/runtime/scene_object.h"
+#include "platform/runtime/tags.h"
 
 namespace bl {
 namespace {
 
 void board_the_bus(CharacterMovement&, SceneObject& volume) {
-  if (volume.tag() != "Driver") return;
+  if (volume.tag() != tags::driver) return;
   Game_Handler* hud = Game_Handler::instance.get();
   if (!hud) return;
   hud->start_sequence(hud->Fade());

@@ -6,6 +6,7 @@
 #include "platform/physics/components.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/scene_object.h"
+#include "platform/runtime/tags.h"
 
 namespace bl {
 
@@ -22,7 +23,7 @@ void set_bus_kinematic(bool kinematic) {
 }  // namespace
 
 void Free_Mod_Mission_Handler::trigger_entered(SceneObject& other) {
-  if (other.tag() != "Player") return;
+  if (other.tag() != tags::player) return;
   GameManger* gm = GameManger::Instance.get();
   if (!gm) return;
   // Only a bus starts a mission. Another body tagged "Player" (a part of a bus) would freeze the
@@ -57,7 +58,7 @@ void Free_Mod_Mission_Handler::Delay() {
 }
 
 void Cash_::trigger_entered(SceneObject& other) {
-  if (other.tag() != "Player") return;
+  if (other.tag() != tags::player) return;
   if (Game_Handler* hud = Game_Handler::instance.get()) {
     if (AudioSource* sound = hud->Cheakpoint.get()) sound->play();
     if (hud->cheakpoint_confety) hud->cheakpoint_confety->set_active(true);

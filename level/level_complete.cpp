@@ -1,9 +1,8 @@
 #include "level/level_complete.h"
 
-#include <optional>
-
 #include "ads/reward_grants.h"
 #include "core/game_manger.h"
+#include "core/game_modes.h"
 #include "core/prefs.h"
 #include "level/fail_reason.h"
 #include "menus/rewarded_offer.h"
@@ -16,19 +15,10 @@ namespace bl {
 BL_REGISTER(Level_complete)
 
 namespace {
-constexpr int kWon = 1;
-constexpr int kFailed = 2;
 constexpr int kDoubledBonus = 4000;
 constexpr int kLastPlayableIndex = 9;  // an index of 9 or more goes home instead
 
-struct ModeKeys {
-  std::string_view level;
-  std::string_view unlock;
-};
-constexpr ModeKeys kCity{keys::city_lvl, keys::cityunlck_lvl};
-constexpr ModeKeys kOffroad{keys::ofrod_lvl, keys::ofrodunlock};
-
-int level_result() { return GameManger::last_level_result(); }
+LevelResult level_result() { return GameManger::last_level_result(); }
 
 // The rating panel replaces the win panel after the third, fifth and ninth level of a mode.
 bool asks_for_rating(int level) { return level == 2 || level == 4 || level == 8; }
@@ -38,37 +28,33 @@ void write_mode(std::string_view chosen) {
 }
 }  // namespace
 
-void Level_complete::advance_level(std::string_view level_key, std::string_view unlock_key) {
-  int level = pref_int(level_key) + 1;
-  set_pref_int(level_key, level);
-  if (pref_int(unlock_key) == level) set_pref_int(unlock_key, level + 1);
+void Level_complete::advance_level(const GameMode& mode) {
+  int level = pref_int(mode.level) + 1;
+  set_pref_int(mode.level, level);
+  if (pref_int(mode.unlock) == level) set_pref_int(mode.unlock, level + 1);
 }
 
 void Level_complete::started() {
   instance = Handle<Level_complete>(this);
   reward_grants().add(keys::reward_2x, *this, &Level_complete::Coin_2X);
   reward_grants().add(keys::skip, *this, &Level_complete::Lvl_Skip);
-  int result = level_result();
-  if (flag_set(keys::freemod)) {
+  const LevelResult result = level_result();
+  const GameMode* mode = chosen_mode();
+  if (mode && !mode->has_levels()) {
     // Free mode pays nothing and moves no level, so the panel shows no coins earned.
-    if (result == kWon) set_object_active(Win_Pannel, true);
+    if (result == LevelResult::won) set_object_active(Win_Pannel, true);
     set_object_active(Reward_figure, false);
-  } else {
-    std::optional<ModeKeys> mode;
-    if (flag_set(keys::citymod)) mode = kCity;
-    else if (flag_set(keys::ofroadrmod)) mode = kOffroad;
-    if (mode && result == kWon) {
-      if (asks_for_rating(pref_int(mode->level))) {
-        set_object_active(RatusPanel, true);
-      } else {
-        set_object_active(RatusPanel, false);
-        set_object_active(Win_Pannel, true);
-      }
-      set_pref_int(keys::mony, pref_int(keys::mony) + Level_ammount);
-      advance_level(mode->level, mode->unlock);
+  } else if (mode && result == LevelResult::won) {
+    if (asks_for_rating(pref_int(mode->level))) {
+      set_object_active(RatusPanel, true);
+    } else {
+      set_object_active(RatusPanel, false);
+      set_object_active(Win_Pannel, true);
     }
+    set_pref_int(keys::mony, pref_int(keys::mony) + Level_ammount);
+    advance_level(*mode);
   }
-  if (result == kFailed) {
+  if (result == LevelResult::failed) {
     if (Label* reason = Fail_reason.get()) reason->text = fail_reason::text(fail_reason::last());
     set_object_active(Fail_Pannel, true);
   }
@@ -80,11 +66,10 @@ void Level_complete::Replay() {
   set_object_active(Win_Pannel, false);
   set_object_active(Fail_Pannel, false);
   // A win advanced the index at the start; step back so the same level loads again.
-  bool won = level_result() == kWon;
-  if (flag_set(keys::citymod) && won && pref_int(keys::city_lvl) != 0)
-    set_pref_int(keys::city_lvl, pref_int(keys::city_lvl) - 1);
-  if (flag_set(keys::ofroadrmod) && won && pref_int(keys::ofrod_lvl) != 0)
-    set_pref_int(keys::ofrod_lvl, pref_int(keys::ofrod_lvl) - 1);
+  const bool won = level_result() == LevelResult::won;
+  for (const GameMode* mode : kGameModes)
+    if (mode->has_levels() && flag_set(mode->flag) && won && pref_int(mode->level) != 0)
+      set_pref_int(mode->level, pref_int(mode->level) - 1);
   call_later("delay", 10.0);
 }
 
@@ -94,26 +79,15 @@ void Level_complete::Next_level() {
 }
 
 void Level_complete::delay() {
-  if (flag_set(keys::freemod)) {
-    write_mode(keys::freemod);
-    set_object_active(Loading, true);
-    call_later("free", 6.0);
-  }
-  if (flag_set(keys::citymod)) {
-    write_mode(keys::citymod);
-    if (pref_int(keys::city_lvl) < kLastPlayableIndex) {
-      rt().load_scene("Bus_City_Day");
-    } else {
+  // Each pass rewrites the mode flags, so only the first raised mode goes on.
+  for (const GameMode* mode : kGameModes) {
+    if (!flag_set(mode->flag)) continue;
+    write_mode(mode->flag);
+    if (!mode->has_levels()) {
       set_object_active(Loading, true);
-      set_object_active(Win_Pannel, false);
-      set_object_active(Fail_Pannel, false);
-      call_later("delayhome", 10.0);
-    }
-  }
-  if (flag_set(keys::ofroadrmod)) {
-    write_mode(keys::ofroadrmod);
-    if (pref_int(keys::ofrod_lvl) < kLastPlayableIndex) {
-      rt().load_scene("Bus_Offroad");
+      call_later("free", 6.0);
+    } else if (pref_int(mode->level) < kLastPlayableIndex) {
+      rt().load_scene(mode->scene);
     } else {
       set_object_active(Loading, true);
       set_object_active(Win_Pannel, false);
@@ -123,9 +97,9 @@ void Level_complete::delay() {
   }
 }
 
-void Level_complete::free() { rt().load_scene("Bus_City_Day"); }
+void Level_complete::free() { rt().load_scene(kFreeMode.scene); }
 
-void Level_complete::delayhome() { rt().load_scene("Manu"); }
+void Level_complete::delayhome() { rt().load_scene(scenes::garage); }
 
 void Level_complete::Home_Button() {
   // Resume game time first: the delayed call counts it.
@@ -169,8 +143,8 @@ void Level_complete::Skip_Level() {
 
 void Level_complete::Lvl_Skip() {
   set_pref_int(keys::skip, 0);
-  if (flag_set(keys::citymod)) advance_level(kCity.level, kCity.unlock);
-  if (flag_set(keys::ofroadrmod)) advance_level(kOffroad.level, kOffroad.unlock);
+  for (const GameMode* mode : kGameModes)
+    if (mode->has_levels() && flag_set(mode->flag)) advance_level(*mode);
   call_later("delay", 10.0);
 }
 

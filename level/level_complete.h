@@ -11,6 +11,8 @@
 
 namespace bl {
 
+struct GameMode;
+
 class Level_complete : public Component {
   BL_COMPONENT(Level_complete)
  public:
@@ -77,7 +79,7 @@ class Level_complete : public Component {
   void delayhome();   // the menu
 
   // K <- K + 1; U <- U + 1 when U equals the new K.
-  static void advance_level(std::string_view level_key, std::string_view unlock_key);
+  static void advance_level(const GameMode& mode);
 };
 
 }  // namespace bl

@@ -3,6 +3,7 @@
 #include "platform/physics/components.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/scene_object.h"
+#include "platform/runtime/tags.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace bl {
@@ -10,7 +11,7 @@ namespace bl {
 BL_REGISTER(TriggerAnimation)
 
 void TriggerAnimation::trigger_entered(SceneObject& other) {
-  if (other.tag() != "Player") return;
+  if (other.tag() != tags::player) return;
   auto* vehicle = other.get_component<VehicleController>();
   if (vehicle) {
     vehicle->kill_engine();

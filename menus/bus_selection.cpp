@@ -1,6 +1,7 @@
 #include "menus/bus_selection.h"
 
 #include "ads/reward_grants.h"
+#include "core/game_modes.h"
 #include "core/prefs.h"
 #include "core/stored_index.h"
 #include "menus/main_menu.h"
@@ -14,8 +15,6 @@ namespace bl {
 BL_REGISTER(BusSelection)
 
 namespace {
-constexpr int kCityAndFreeScene = 2;  // build index of "Bus_City_Day"
-constexpr int kOffroadScene = 3;      // build index of "Bus_Offroad"
 constexpr const char* kOwnedText = "Owned";
 }  // namespace
 
@@ -148,17 +147,10 @@ void BusSelection::Next_Button() {
 }
 
 void BusSelection::Wait() {
-  if (flag_set(keys::freemod)) {
+  for (const GameMode* mode : kGameModes) {
+    if (!flag_set(mode->flag)) continue;
     set_object_active(Loading, true);
-    rt().load_scene(kCityAndFreeScene);
-  }
-  if (flag_set(keys::citymod)) {
-    set_object_active(Loading, true);
-    rt().load_scene(kCityAndFreeScene);
-  }
-  if (flag_set(keys::ofroadrmod)) {
-    set_object_active(Loading, true);
-    rt().load_scene(kOffroadScene);
+    rt().load_scene(mode->scene);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/prefs.h"
+#include "core/scene_names.h"
 #include "menus/links.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/scene_object.h"
@@ -44,6 +45,6 @@ void Load_scene::OPEN() {
   if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowOpenAppNew();
 }
 
-void Load_scene::Wait() { rt().load_scene("Manu"); }
+void Load_scene::Wait() { rt().load_scene(scenes::garage); }
 
 }  // namespace bl

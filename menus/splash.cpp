@@ -1,5 +1,6 @@
 #include "menus/splash.h"
 
+#include "core/scene_names.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
@@ -26,7 +27,7 @@ void Splash::Acceptbtn() {
   call_later("delayscene", 3.0);
 }
 
-void Splash::delayscene() { rt().load_scene("MainMenu"); }
+void Splash::delayscene() { rt().load_scene(scenes::main_menu); }
 
 void Splash::Refrence(std::string link) { rt().app().open_link(link); }
 

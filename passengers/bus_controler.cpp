@@ -5,6 +5,7 @@
 #include "core/game_handler.h"
 #include "core/game_manger.h"
 #include "core/prefs.h"
+#include "core/scene_names.h"
 #include "level/fail_reason.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/scene_object.h"
@@ -15,7 +16,6 @@ BL_REGISTER(BusControler)
 
 namespace {
 constexpr int kHazardLayer = 4;
-constexpr int kLevelFailed = 2;
 constexpr std::array kModeFlags{keys::freemod, keys::citymod, keys::ofroadrmod};
 
 void set_active(ObjectRef o, bool active) {
@@ -49,10 +49,10 @@ void BusControler::trigger_entered(SceneObject& other) {
   if (Game_Handler* hud = Game_Handler::instance.get()) hud->Controller_Off();
   // The hazard down a wrong street ends a drive that a wrong turn has already failed: that turn
   // is the reason the player needs to hear.
-  bool after_wrong_turn = GameManger::last_level_result() == kLevelFailed &&
+  bool after_wrong_turn = GameManger::last_level_result() == LevelResult::failed &&
                           fail_reason::last() == fail_reason::Reason::wrong_turn;
   if (!after_wrong_turn) fail_reason::record(fail_reason::Reason::hazard);
-  GameManger::record_result(kLevelFailed);
+  GameManger::record_result(LevelResult::failed);
   start_sequence(delay());
 }
 
@@ -62,9 +62,9 @@ Sequence BusControler::delay() {
     if (!flag_set(flag)) continue;
     co_await wait(2.0);
     if (Game_Handler* hud = Game_Handler::instance.get(); hud && hud->Loading) hud->Loading->set_active(true);
-    GameManger::record_result(kLevelFailed);
+    GameManger::record_result(LevelResult::failed);
     co_await wait(1.0);
-    rt().load_scene("Complete");
+    rt().load_scene(scenes::complete);
   }
 }
 

@@ -7,13 +7,14 @@
 #include "platform/physics/components.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/scene_object.h"
+#include "platform/runtime/tags.h"
 
 namespace bl {
 
 BL_REGISTER(Civilian_Pick)
 
 void Civilian_Pick::trigger_entered(SceneObject& other) {
-  if (other.tag() != "Player") return;
+  if (other.tag() != tags::player) return;
   if (Game_Handler* hud = Game_Handler::instance.get()) hud->Controller_Off();
   // A stop boards once: its volume goes for good.
   if (auto* trigger = object().get_component<physics::BoxTrigger>()) trigger->remove();

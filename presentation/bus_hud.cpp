@@ -10,7 +10,6 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "presentation/next_goal.h"
 #include "vehicle/bus_drive.h"
 #include "vehicle/bus_signals.h"
 #include "vehicle/control_settings.h"
@@ -71,7 +70,7 @@ std::string hud_hint(const BusHud& hud, const ControlSettings& controls) {
     return keys.empty() ? "Press START to start the engine"
                         : "Press START (" + key_label(keys.front()) + ") to start the engine";
   }
-  if (hud.player_control && hud.goal == "Stop" && hud.goal_m <= kSlowDownMetres &&
+  if (hud.player_control && hud.goal == NextGoal::Kind::stop && hud.goal_m <= kSlowDownMetres &&
       std::abs(hud.speed_kmh) > kSlowDownKmh)
     return "Bus stop ahead: slow down, the bus stops at the sign";
   return {};

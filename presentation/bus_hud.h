@@ -3,8 +3,10 @@
 // passengers aboard, where to drive next and what the player is to do now. The renderer reads
 // this once a frame; everything in it is also a scene-readable property of BusDrive, BusSignals,
 // the VehicleController or the passengers.
+#include <optional>
 #include <string>
 
+#include "presentation/next_goal.h"
 #include "vehicle/turn_signals.h"
 
 namespace bl::vehicle {
@@ -27,7 +29,7 @@ struct BusHud {
   bool start_waiting = false;  // aboard, the engine-start control is up and the bus not yet handed over
   // Where to drive next while the player drives: the nearest stop still waiting for the bus, or
   // once none is left the finish; empty when neither is in play. Straight-line metres.
-  std::string goal;
+  std::optional<NextGoal::Kind> goal;
   float goal_m = 0.0f;
   // Passengers sitting in the bus in play, and the seats the level's passengers are given in it
   // (0: a level without passengers).

@@ -24,9 +24,11 @@ std::optional<NextGoal> next_goal(glm::vec3 from) {
     if (o.get_component<Civilian_Pick>()) stop = std::min(stop, d);
     else if (o.get_component<Finish>()) finish = std::min(finish, d);
   });
-  if (stop < kNone) return NextGoal{"Stop", stop};
-  if (finish < kNone) return NextGoal{"Finish", finish};
+  if (stop < kNone) return NextGoal{NextGoal::Kind::stop, stop};
+  if (finish < kNone) return NextGoal{NextGoal::Kind::finish, finish};
   return std::nullopt;
 }
+
+std::string_view goal_name(NextGoal::Kind kind) { return kind == NextGoal::Kind::stop ? "Stop" : "Finish"; }
 
 }  // namespace bl

@@ -5,10 +5,10 @@
 #include "platform/graphics/graphics.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
+#include "platform/runtime/tags.h"
 
 namespace bl {
 namespace {
-constexpr const char* kPlayerTag = "Player";
 // The game runs in landscape on screens up to about 2.2 : 1; the camera's field of view is
 // vertical, so the widest horizontal half-angle follows from it. A margin covers the car's size.
 constexpr float kWidestAspect = 2.2f;
@@ -20,7 +20,7 @@ PlayerView PlayerView::current() {
   int best_depth = 0;
   rt().walk_objects([&](SceneObject& o) {
     if (!o.active_in_hierarchy()) return;
-    if (o.tag() == kPlayerTag) view.buses_.push_back(o.position());
+    if (o.tag() == tags::player) view.buses_.push_back(o.position());
     const Camera* cam = o.get_component<Camera>();
     if (!cam || (view.camera_ && cam->depth <= best_depth)) return;
     float half_v = glm::radians(cam->fov) * 0.5f;

@@ -5,6 +5,7 @@
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
+#include "platform/runtime/tags.h"
 #include "platform/vehicle/control_scheme.h"
 #include "platform/vehicle/vehicle_camera.h"
 
@@ -52,7 +53,7 @@ VehicleController* VehicleController::in_play() {
     if (player || !o.active_in_hierarchy()) return;
     VehicleController* c = o.get_component<VehicleController>();
     if (!c) return;
-    if (o.tag() == "Player") player = c;
+    if (o.tag() == tags::player) player = c;
     else if (!first) first = c;
   });
   return player ? player : first;

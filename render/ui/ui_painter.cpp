@@ -296,11 +296,11 @@ void UiPainter::draw_hud(const vehicle::BusHud& hud, const std::string& hint, fl
   arrow(box.x + box.w - 24 * s, -1.0f, hud.right_lit);
   // The rows under the speed stack up: where to go, then who is aboard.
   float row_y = 228;
-  if (!hud.goal.empty()) {
+  if (hud.goal) {
     Rect g = box_at({1070, row_y, 190, 44}, kHudAnchor, "HUD.Goal");
     char line[48];
-    std::snprintf(line, sizeof line, "%s  %d m", hud.goal.c_str(), int(std::lround(hud.goal_m)));
-    ImU32 ink = hud.goal == "Finish" ? IM_COL32(255, 210, 90, 255) : IM_COL32(120, 190, 255, 255);
+    std::snprintf(line, sizeof line, "%s  %d m", std::string(goal_name(*hud.goal)).c_str(), int(std::lround(hud.goal_m)));
+    ImU32 ink = *hud.goal == NextGoal::Kind::finish ? IM_COL32(255, 210, 90, 255) : IM_COL32(120, 190, 255, 255);
     text(dl, 24 * s, g, line, ink, "center");
     row_y += 52;
   }

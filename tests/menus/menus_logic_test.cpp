@@ -3,6 +3,7 @@
 // self-hiding no-internet bar and offers made with no ad service loaded.
 #include <gtest/gtest.h>
 
+#include "core/game_modes.h"
 #include "core/prefs.h"
 #include "level/coins_numbring_show.h"
 #include "level/level_complete.h"
@@ -51,7 +52,7 @@ TEST_F(MenusRuntimeTest, AdvanceRuleRaisesTheCounterOnlyForTheNewestLevel) {
   for (const Case& c : cases) {
     set_pref_int(keys::city_lvl, c.level);
     set_pref_int(keys::cityunlck_lvl, c.unlocked);
-    Level_complete::advance_level(keys::city_lvl, keys::cityunlck_lvl);
+    Level_complete::advance_level(kCityMode);
     EXPECT_EQ(pref_int(keys::city_lvl), c.level_after) << c.level << "/" << c.unlocked;
     EXPECT_EQ(pref_int(keys::cityunlck_lvl), c.unlocked_after) << c.level << "/" << c.unlocked;
   }

@@ -42,7 +42,7 @@ TEST(BusHudOnFoot, FollowsTheWalkingDriverThroughTheOpening) {
   EXPECT_TRUE(hud.player_control);
 
   // City level 0: stops 45 m and 105 m along the lane, the bus waiting 15 m along it.
-  EXPECT_EQ(hud.goal, "Stop");
+  EXPECT_EQ(hud.goal, NextGoal::Kind::stop);
   EXPECT_NEAR(hud.goal_m, 30.0f, 1.5f);
   auto armed_stop = [] {
     SceneObject* found = nullptr;
@@ -59,15 +59,15 @@ TEST(BusHudOnFoot, FollowsTheWalkingDriverThroughTheOpening) {
   first->get_component<physics::BoxTrigger>()->remove();
   first->get_component<Civilian_Pick>()->NextCP->set_active(true);
   hud = bus_hud();
-  EXPECT_EQ(hud.goal, "Stop");
+  EXPECT_EQ(hud.goal, NextGoal::Kind::stop);
   EXPECT_NEAR(hud.goal_m, 90.0f, 1.5f);
   armed_stop()->get_component<physics::BoxTrigger>()->remove();
   hud = bus_hud();
-  EXPECT_EQ(hud.goal, "Finish");
+  EXPECT_EQ(hud.goal, NextGoal::Kind::finish);
   EXPECT_GT(hud.goal_m, 90.0f);
 
   Game_Handler::instance->Controller_Off();
-  EXPECT_EQ(bus_hud().goal, "") << "no directions while the game has the controls";
+  EXPECT_FALSE(bus_hud().goal.has_value()) << "no directions while the game has the controls";
 }
 
 // The HUD's one line says what the player is to do now: walk to the bus, press START (by the key
@@ -90,11 +90,11 @@ TEST(BusHudHint, SaysWhatToDoNow) {
       {hud([](BusHud& h) { h.on_foot = true; }), controls, "Walk to the bus's front door"},
       {hud([](BusHud& h) { h.start_waiting = true; }), controls, "Press START (Enter) to start the engine"},
       {hud([](BusHud& h) { h.start_waiting = true; }), rebound, "Press START (S) to start the engine"},
-      {hud([](BusHud& h) { h.player_control = true, h.goal = "Stop", h.goal_m = 50, h.speed_kmh = 30; }), controls,
+      {hud([](BusHud& h) { h.player_control = true, h.goal = NextGoal::Kind::stop, h.goal_m = 50, h.speed_kmh = 30; }), controls,
        "Bus stop ahead: slow down, the bus stops at the sign"},
-      {hud([](BusHud& h) { h.player_control = true, h.goal = "Stop", h.goal_m = 50, h.speed_kmh = 8; }), controls, ""},
-      {hud([](BusHud& h) { h.player_control = true, h.goal = "Stop", h.goal_m = 90, h.speed_kmh = 40; }), controls, ""},
-      {hud([](BusHud& h) { h.player_control = true, h.goal = "Finish", h.goal_m = 20, h.speed_kmh = 40; }), controls, ""},
+      {hud([](BusHud& h) { h.player_control = true, h.goal = NextGoal::Kind::stop, h.goal_m = 50, h.speed_kmh = 8; }), controls, ""},
+      {hud([](BusHud& h) { h.player_control = true, h.goal = NextGoal::Kind::stop, h.goal_m = 90, h.speed_kmh = 40; }), controls, ""},
+      {hud([](BusHud& h) { h.player_control = true, h.goal = NextGoal::Kind::finish, h.goal_m = 20, h.speed_kmh = 40; }), controls, ""},
       {BusHud{}, controls, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(hud_hint(c.hud, c.controls), c.hint);

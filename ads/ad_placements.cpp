@@ -15,7 +15,7 @@ namespace {
 AdsManager* service() { return AdsManager::Instance.get(); }
 }  // namespace
 
-void Banner::enabled() { call_later("Delay", 2.0); }
+void Banner::enabled() { call_later<&Banner::Delay>(2.0); }
 
 void Banner::disabled() {
   if (AdsManager* ads = service()) ads->HideBannerAd();
@@ -33,7 +33,7 @@ void Reac_Banner::disabled() {
   if (AdsManager* ads = service()) ads->HideRectBannerAd();
 }
 
-void Interstitial::enabled() { call_later("On", 2.0); }
+void Interstitial::enabled() { call_later<&Interstitial::On>(2.0); }
 
 void Interstitial::On() {
   AdsManager* ads = service();
@@ -42,7 +42,7 @@ void Interstitial::On() {
   else if (ads->isNonVideoInterstitialAdLoaded()) ads->ShowNonVideoInterstitialAd();
 }
 
-void App_open::started() { call_later("apopen", 2.0); }
+void App_open::started() { call_later<&App_open::apopen>(2.0); }
 
 void App_open::apopen() {
   // The attempt runs on the service's object, so leaving this scene does not cut it short.

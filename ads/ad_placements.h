@@ -12,7 +12,7 @@ namespace bl {
 class Banner : public Component {
   BL_COMPONENT(Banner)
  public:
-  static void describe(auto& c) { c.method("Delay", &Banner::Delay); }
+  static constexpr void describe(auto& c) { c.method("Delay", &Banner::Delay); }
   void enabled() override;
   void disabled() override;
   void Delay();
@@ -22,7 +22,7 @@ class Banner : public Component {
 class Reac_Banner : public Component {
   BL_COMPONENT(Reac_Banner)
  public:
-  static void describe(auto& c) { (void)c; }
+  static constexpr void describe(auto& c) { (void)c; }
   void enabled() override;
   void disabled() override;
 };
@@ -31,7 +31,7 @@ class Reac_Banner : public Component {
 class Interstitial : public Component {
   BL_COMPONENT(Interstitial)
  public:
-  static void describe(auto& c) { c.method("On", &Interstitial::On); }
+  static constexpr void describe(auto& c) { c.method("On", &Interstitial::On); }
   void enabled() override;
   void On();
 };
@@ -40,7 +40,7 @@ class Interstitial : public Component {
 class App_open : public Component {
   BL_COMPONENT(App_open)
  public:
-  static void describe(auto& c) { c.method("apopen", &App_open::apopen); }
+  static constexpr void describe(auto& c) { c.method("apopen", &App_open::apopen); }
   void started() override;
   void apopen();
 };

@@ -34,12 +34,12 @@ void GameManger::started() {
   Bus_index = pref_int(keys::Bus);
   if (flag_set(keys::freemod)) {
     if (SceneObject* bus = active_bus()) bus->set_active(true);
-    call_later("Engine", 2.0);
+    call_later<&GameManger::Engine>(2.0);
   } else if (flag_set(keys::citymod)) {
     if (Loading) Loading->set_active(true);
     int level = pref_int(keys::city_lvl);
     place_level(Levels, level, keys::city_lvl, "Levels");
-    call_later("Off", 1.5);
+    call_later<&GameManger::Off>(1.5);
     place_bus_on(level, keys::city_lvl);
   } else if (flag_set(keys::ofroadrmod)) {
     int level = pref_int(keys::ofrod_lvl);

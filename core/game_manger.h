@@ -17,7 +17,7 @@ enum class LevelResult : int { none = 0, won = 1, failed = 2 };
 class GameManger : public Component {
   BL_COMPONENT(GameManger)
  public:
-  static void describe(auto& c) {
+  static constexpr void describe(auto& c) {
     c.static_field("Instance", &GameManger::Instance)
         .static_property("levelResult", [] { return int(GameManger::last_level_result()); })
         .field("Buses", &GameManger::Buses)

@@ -28,7 +28,7 @@ void Activatore_And_Deactivator_onTimer::trigger_entered(SceneObject& other) {
     bus->set_position(position->position());
     bus->set_rotation(position->rotation());
   }
-  call_later("wait", 1.0);
+  call_later<&Activatore_And_Deactivator_onTimer::wait_then_cut>(1.0);
   if (auto* trigger = object().get_component<physics::BoxTrigger>()) trigger->set_enabled(false);
   set_bus_kinematic(false);
 }
@@ -37,7 +37,7 @@ void Activatore_And_Deactivator_onTimer::wait_then_cut() {
   if (Game_Handler* hud = Game_Handler::instance.get()) hud->Controller_Off();
   if (Cutscene) Cutscene->set_active(true);
   set_bus_kinematic(false);
-  call_later("Cutscen_off", Timer);
+  call_later<&Activatore_And_Deactivator_onTimer::Cutscen_off>(Timer);
 }
 
 void Activatore_And_Deactivator_onTimer::Cutscen_off() {

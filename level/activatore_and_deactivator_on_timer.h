@@ -11,7 +11,7 @@ namespace bl {
 class Activatore_And_Deactivator_onTimer : public Component {
   BL_COMPONENT(Activatore_And_Deactivator_onTimer)
  public:
-  static void describe(auto& c) {
+  static constexpr void describe(auto& c) {
     c.field("Timer", &Activatore_And_Deactivator_onTimer::Timer)
         .field("Cutscene", &Activatore_And_Deactivator_onTimer::Cutscene)
         .field("Active_object", &Activatore_And_Deactivator_onTimer::Active_object)

@@ -10,10 +10,10 @@ namespace bl {
 class Annoucement : public Component {
   BL_COMPONENT(Annoucement)
  public:
-  static void describe(auto& c) { c.field("Audio", &Annoucement::Audio).method("Wait", &Annoucement::Wait); }
+  static constexpr void describe(auto& c) { c.field("Audio", &Annoucement::Audio).method("Wait", &Annoucement::Wait); }
   AudioClip Audio;
 
-  void started() override { call_later("Wait", 1.5); }
+  void started() override { call_later<&Annoucement::Wait>(1.5); }
   void trigger_entered(SceneObject& other) override;
   void Wait();  // gives the shared source this clip, without playing it
 };

@@ -8,10 +8,10 @@ namespace bl {
 class Auto_False : public Component {
   BL_COMPONENT(Auto_False)
  public:
-  static void describe(auto& c) { c.field("Timer", &Auto_False::Timer).method("Of", &Auto_False::Of); }
+  static constexpr void describe(auto& c) { c.field("Timer", &Auto_False::Timer).method("Of", &Auto_False::Of); }
   float Timer = 0.0f;
 
-  void enabled() override { call_later("Of", Timer); }
+  void enabled() override { call_later<&Auto_False::Of>(Timer); }
   void Of();
 };
 

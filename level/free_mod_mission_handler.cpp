@@ -49,7 +49,7 @@ void Free_Mod_Mission_Handler::MovePlayerToPosition(SceneObject& bus, int index)
   SceneObject* pose = gm->BusPosition_Challenge[size_t(index)].get();
   bus.set_position(pose->position());
   bus.set_rotation(pose->rotation());
-  call_later("Delay", 4.0);
+  call_later<&Free_Mod_Mission_Handler::Delay>(4.0);
 }
 
 void Free_Mod_Mission_Handler::Delay() {

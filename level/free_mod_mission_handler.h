@@ -10,7 +10,7 @@ namespace bl {
 class Free_Mod_Mission_Handler : public Component {
   BL_COMPONENT(Free_Mod_Mission_Handler)
  public:
-  static void describe(auto& c) {
+  static constexpr void describe(auto& c) {
     c.field("Position_Number", &Free_Mod_Mission_Handler::Position_Number)
         .field("Mission", &Free_Mod_Mission_Handler::Mission)
         .method("Delay", &Free_Mod_Mission_Handler::Delay);

@@ -70,12 +70,12 @@ void Level_complete::Replay() {
   for (const GameMode* mode : kGameModes)
     if (mode->has_levels() && flag_set(mode->flag) && won && pref_int(mode->level) != 0)
       set_pref_int(mode->level, pref_int(mode->level) - 1);
-  call_later("delay", 10.0);
+  call_later<&Level_complete::delay>(10.0);
 }
 
 void Level_complete::Next_level() {
   set_object_active(Loading, true);
-  call_later("delay", 8.0);
+  call_later<&Level_complete::delay>(8.0);
 }
 
 void Level_complete::delay() {
@@ -85,14 +85,14 @@ void Level_complete::delay() {
     write_mode(mode->flag);
     if (!mode->has_levels()) {
       set_object_active(Loading, true);
-      call_later("free", 6.0);
+      call_later<&Level_complete::free>(6.0);
     } else if (pref_int(mode->level) < kLastPlayableIndex) {
       rt().load_scene(mode->scene);
     } else {
       set_object_active(Loading, true);
       set_object_active(Win_Pannel, false);
       set_object_active(Fail_Pannel, false);
-      call_later("delayhome", 10.0);
+      call_later<&Level_complete::delayhome>(10.0);
     }
   }
 }
@@ -109,7 +109,7 @@ void Level_complete::Home_Button() {
   set_object_active(Fail_Pannel, false);
   set_object_active(Add_button, true);
   set_object_active(Loading, true);
-  call_later("delayhome", 3.0);
+  call_later<&Level_complete::delayhome>(3.0);
 }
 
 void Level_complete::Link(std::string url) { rt().app().open_link(url); }
@@ -145,7 +145,7 @@ void Level_complete::Lvl_Skip() {
   set_pref_int(keys::skip, 0);
   for (const GameMode* mode : kGameModes)
     if (mode->has_levels() && flag_set(mode->flag)) advance_level(*mode);
-  call_later("delay", 10.0);
+  call_later<&Level_complete::delay>(10.0);
 }
 
 }  // namespace bl

@@ -16,7 +16,7 @@ struct GameMode;
 class Level_complete : public Component {
   BL_COMPONENT(Level_complete)
  public:
-  static void describe(auto& c) {
+  static constexpr void describe(auto& c) {
     c.field("Win_Pannel", &Level_complete::Win_Pannel)
         .field("Fail_Pannel", &Level_complete::Fail_Pannel)
         .field("RatusPanel", &Level_complete::RatusPanel)

@@ -143,7 +143,7 @@ void BusSelection::Next_Button() {
   set_pref_int(keys::demo, 1);
   set_object_active(Loading, true);
   if (MainMenu* menu = MainMenu::Instance.get()) set_object_active(menu->BusSelection_, false);
-  call_later("Wait", 10.0);
+  call_later<&BusSelection::Wait>(10.0);
 }
 
 void BusSelection::Wait() {

@@ -35,7 +35,7 @@ struct BUS_GUI_Updater {
 class BusSelection : public Component {
   BL_COMPONENT(BusSelection)
  public:
-  static void describe(auto& c) {
+  static constexpr void describe(auto& c) {
     c.field("BUS", &BusSelection::BUS)
         .static_field("bus_selection", &BusSelection::bus_selection)
         .field("Bus_Cash_text", &BusSelection::Bus_Cash_text)

@@ -8,7 +8,7 @@ namespace bl {
 class CityLevelSelection : public LevelSelection {
   BL_COMPONENT(CityLevelSelection)
  public:
-  static void describe(auto& c) {
+  static constexpr void describe(auto& c) {
     c.static_field("Instance", &CityLevelSelection::Instance)
         .field("LvBtn", &CityLevelSelection::buttons)
         .field("ActiveLvl", &CityLevelSelection::ActiveLvl)
@@ -18,11 +18,9 @@ class CityLevelSelection : public LevelSelection {
         .field("Level_pannel", &CityLevelSelection::panel)
         .field("Locked_notice", &CityLevelSelection::Locked_notice)
         .method("CityLv_unlock", &CityLevelSelection::remove_locks)
-        .method("LevelButton", &CityLevelSelection::choose_level)
-        .method("garag", &CityLevelSelection::garag)
-        .method("Watch_video_lvl", &CityLevelSelection::Watch_video_lvl)
-        .method("Level_unlock", &CityLevelSelection::Level_unlock)
-        .method("Toturail_level_set", &CityLevelSelection::Toturail_level_set);
+        .method("LevelButton", &CityLevelSelection::choose_level);
+    LevelSelection::describe(c);
+    c.method("Toturail_level_set", &CityLevelSelection::Toturail_level_set);
   }
 
   static inline Handle<CityLevelSelection> Instance;  // set when the panel starts

@@ -35,7 +35,7 @@ void LevelSelection::choose_level(int number) {
   level_panel::hide_all_but_last(ActiveLvl);
   set_object_active(panel, false);
   set_object_active(Loading, true);
-  call_later("garag", 8.0);
+  call_later<&LevelSelection::garag>(8.0);
 }
 
 void LevelSelection::garag() {

@@ -15,6 +15,13 @@ struct GameMode;
 
 class LevelSelection : public Component {
  public:
+  // The methods both panels declare under the same names; each panel's own table takes these in.
+  static constexpr void describe(auto& c) {
+    c.method("garag", &LevelSelection::garag)
+        .method("Watch_video_lvl", &LevelSelection::Watch_video_lvl)
+        .method("Level_unlock", &LevelSelection::Level_unlock);
+  }
+
   std::vector<Handle<Button>> buttons;  // index = level number; child 1 of each is its lock overlay
   int unlocked = 0;                     // the unlocked count, as last read
   ObjectRef Loading;

@@ -14,12 +14,12 @@ BL_REGISTER(Load_scene)
 void Load_scene::started() {
   if (pref_int(keys::onetime) == 0) {
     // First run: the overlay stays as the scene opened it until the privacy panel comes up.
-    call_later("Load", 6.0);
+    call_later<&Load_scene::Load>(6.0);
     return;
   }
   if (Loading) Loading->set_active(false);
   if (Loading_ad) Loading_ad->set_active(true);
-  call_later("Wait", 6.0);
+  call_later<&Load_scene::Wait>(6.0);
 }
 
 void Load_scene::Load() {
@@ -32,7 +32,7 @@ void Load_scene::Accept() {
   if (Loading) Loading->set_active(true);
   if (Privecy) Privecy->set_active(false);
   OPEN();
-  call_later("Wait", 6.0);
+  call_later<&Load_scene::Wait>(6.0);
 }
 
 void Load_scene::Link() {

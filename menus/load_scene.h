@@ -10,7 +10,7 @@ namespace bl {
 class Load_scene : public Component {
   BL_COMPONENT(Load_scene)
  public:
-  static void describe(auto& c) {
+  static constexpr void describe(auto& c) {
     c.field("Loading", &Load_scene::Loading)
         .field("Privecy", &Load_scene::Privecy)
         .field("Loading_ad", &Load_scene::Loading_ad)

@@ -8,7 +8,7 @@ namespace bl {
 class Offroad_BusLvSelection : public LevelSelection {
   BL_COMPONENT(Offroad_BusLvSelection)
  public:
-  static void describe(auto& c) {
+  static constexpr void describe(auto& c) {
     c.static_field("Instance", &Offroad_BusLvSelection::Instance)
         .field("Offroad_LvBtn", &Offroad_BusLvSelection::buttons)
         .field("ActiveLvl", &Offroad_BusLvSelection::ActiveLvl)
@@ -18,10 +18,8 @@ class Offroad_BusLvSelection : public LevelSelection {
         .field("Offroad_Level_pannel", &Offroad_BusLvSelection::panel)
         .field("Locked_notice", &Offroad_BusLvSelection::Locked_notice)
         .method("offroad_Unlock_lvl_BUS", &Offroad_BusLvSelection::remove_locks)
-        .method("Level_Offroad_Button", &Offroad_BusLvSelection::choose_level)
-        .method("garag", &Offroad_BusLvSelection::garag)
-        .method("Watch_video_lvl", &Offroad_BusLvSelection::Watch_video_lvl)
-        .method("Level_unlock", &Offroad_BusLvSelection::Level_unlock);
+        .method("Level_Offroad_Button", &Offroad_BusLvSelection::choose_level);
+    LevelSelection::describe(c);
   }
 
   static inline Handle<Offroad_BusLvSelection> Instance;  // set when the panel starts

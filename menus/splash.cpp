@@ -12,7 +12,7 @@ BL_REGISTER(Splash)
 void Splash::started() {
   rt().app().set_vsync_count(1);
   if (loading) loading->set_active(true);
-  call_later("delay", 3.0);
+  call_later<&Splash::delay>(3.0);
   rt().app().set_sleep_timeout(SleepTimeout::never);
 }
 
@@ -24,7 +24,7 @@ void Splash::delay() {
 void Splash::Acceptbtn() {
   if (loading) loading->set_active(true);
   if (Policy) Policy->set_active(false);
-  call_later("delayscene", 3.0);
+  call_later<&Splash::delayscene>(3.0);
 }
 
 void Splash::delayscene() { rt().load_scene(scenes::main_menu); }

@@ -12,7 +12,7 @@ namespace bl {
 class Splash : public Component {
   BL_COMPONENT(Splash)
  public:
-  static void describe(auto& c) {
+  static constexpr void describe(auto& c) {
     c.field("loading", &Splash::loading)
         .field("Policy", &Splash::Policy)
         .method("delay", &Splash::delay)

@@ -44,7 +44,7 @@ void Weather_Handler::SkyChanger(int ind) {
   index = ind;
   if (!rt().app().network_reachable()) {
     set_object_active(ad, true);
-    call_later("delay", 3.0);
+    call_later<&Weather_Handler::delay>(3.0);
     return;
   }
   // Only the rewarded format opens the countdown; the countdown itself asks for the ad.

@@ -11,7 +11,7 @@ namespace bl {
 class Weather_Handler : public Component {
   BL_COMPONENT(Weather_Handler)
  public:
-  static void describe(auto& c) {
+  static constexpr void describe(auto& c) {
     c.field("DayMaterial", &Weather_Handler::DayMaterial)
         .field("rainMaterial", &Weather_Handler::rainMaterial)
         .field("nightMaterial", &Weather_Handler::nightMaterial)

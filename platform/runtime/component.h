@@ -17,6 +17,7 @@
 
 #include "platform/runtime/args.h"
 #include "platform/runtime/handle.h"
+#include "platform/runtime/method_name.h"
 #include "platform/runtime/sequence.h"
 
 namespace bl {
@@ -54,6 +55,15 @@ class Component {
   // Runs the method registered under `method` once game time has advanced by `seconds`.
   // It runs even if the object has been deactivated meanwhile, not if the component is gone.
   void call_later(std::string_view method, double seconds);
+  // The same for one of the game's own methods, named by member pointer
+  // (`call_later<&Finish::Go>(2.0)`): it must be in the method table of `Described` (by default
+  // the class it belongs to, whose `describe` must be constexpr), or the build fails.
+  template <auto Fn, typename Described = member_class_t<Fn>>
+  void call_later(double seconds) {
+    constexpr const char* name = method_name<Described, Fn>();
+    static_assert(name != nullptr, "call_later: the method is not in the class's method table");
+    call_later(std::string_view(name), seconds);
+  }
   // Hands a timed sequence to the runtime; it runs at once up to its first wait.
   void start_sequence(Sequence sequence);
   // Ends every sequence of this component.

@@ -12,7 +12,7 @@ namespace bl {
 class LifecycleProbe : public Component {
   BL_COMPONENT(LifecycleProbe)
  public:
-  static void describe(auto& c) {
+  static constexpr void describe(auto& c) {
     c.field("label", &LifecycleProbe::label)
         .field("recordFrames", &LifecycleProbe::record_frames)
         .field("calls", &LifecycleProbe::calls)
@@ -54,7 +54,7 @@ class LifecycleProbe : public Component {
   void Count(int n) { calls += n; }
   void Note(std::string text) { note(text); }
   // Schedules "Ping" after the given seconds.
-  void CallLater(float seconds) { call_later("Ping", seconds); }
+  void CallLater(float seconds) { call_later<&LifecycleProbe::Ping>(seconds); }
   void StartSteps() { start_sequence(Steps()); }
   // One step now, one after 1 s, one after 2 s more.
   Sequence Steps();

@@ -6,10 +6,12 @@
 #include "core/game_modes.h"
 #include "core/prefs.h"
 #include "level/coins_numbring_show.h"
+#include "level/activatore_and_deactivator_on_timer.h"
 #include "level/level_complete.h"
 #include "menus/bus_selection.h"
 #include "menus/bus_texture_custmization.h"
 #include "menus/hide_after_shown.h"
+#include "menus/city_level_selection.h"
 #include "menus/main_menu.h"
 #include "platform/log/log.h"
 #include "tests/platform/runtime_fixture.h"
@@ -42,6 +44,15 @@ class MenusRuntimeTest : public RuntimeTest {
     return o ? o->get_component<T>() : nullptr;
   }
 };
+
+// The game's own delayed calls name their method by member pointer; the build looks it up in the
+// table the scenes use: the table's name, not the C++ one, a shared method through the class that
+// takes it in, and nothing for a method the table leaves out.
+static_assert(std::string_view(method_name<Level_complete, &Level_complete::delayhome>()) == "delayhome");
+static_assert(std::string_view(method_name<Activatore_And_Deactivator_onTimer,
+                                           &Activatore_And_Deactivator_onTimer::wait_then_cut>()) == "wait");
+static_assert(std::string_view(method_name<CityLevelSelection, &LevelSelection::garag>()) == "garag");
+static_assert(method_name<LevelSelection, &LevelSelection::remove_locks>() == nullptr);
 
 TEST_F(MenusRuntimeTest, AdvanceRuleRaisesTheCounterOnlyForTheNewestLevel) {
   make_runtime({{"Empty", R"({"objects": []})"}});

@@ -275,7 +275,7 @@ glm::vec3 fog_colour(const SkyState& state, const SkyLook& look) {
 }  // namespace
 
 void Renderer::draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun) {
-  SkyLook look = sky_look(sky().sky.name, assets_dir_);
+  SkyLook look = sky_look(*sky().sky.get());  // drawn only with a sky material
   sky_.use();
   sky_.set("u_inverse_view_proj", glm::inverse(view_proj));
   sky_.set("u_top", look.top);
@@ -371,7 +371,7 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
 
 void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::mat4& view_proj, const LightItem* sun) {
   const SkyState& sky_state = sky();
-  SkyLook look = sky_look(sky_state.sky.name, assets_dir_);
+  SkyLook look = sky_state.sky ? sky_look(*sky_state.sky.get()) : day_sky();
   float sky_light = sky_state.sky ? std::clamp(luminance(look.horizon) / luminance(day_sky().horizon), 0.35f, 1.0f) : 1.0f;
   std::vector<const LightItem*> lamps;
   for (const LightItem& l : scene.lights)

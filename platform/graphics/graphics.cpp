@@ -1,6 +1,8 @@
 #include "platform/graphics/graphics.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "platform/runtime/asset_paths.h"
@@ -17,12 +19,37 @@ BL_REGISTER(Light)
 
 namespace {
 
+std::optional<glm::vec3> colour(const json& j, const char* key) {
+  if (!j.contains(key) || !j[key].is_array() || j[key].size() < 3) return std::nullopt;
+  for (int i = 0; i < 3; ++i)
+    if (!j[key][size_t(i)].is_number()) return std::nullopt;
+  return glm::vec3(j[key][0].get<float>(), j[key][1].get<float>(), j[key][2].get<float>());
+}
+
+std::optional<bool> flag(const json& j, const char* key) {
+  if (!j.contains(key) || !j[key].is_boolean()) return std::nullopt;
+  return j[key].get<bool>();
+}
+
+SkyParts sky_parts(const json& s) {
+  return {colour(s, "top"), colour(s, "horizon"), colour(s, "ground"), flag(s, "sun"), flag(s, "stars")};
+}
+
 struct MaterialLibrary {
   std::map<std::string, Material> materials;
-  // The renderer's base materials, then those the scene generator makes for the scenes.
+  // The renderer's base materials, then those the scene tools make (materials_scenes.json from
+  // the scene generator), in name order.
   MaterialLibrary() {
-    load(assets_dir() / "materials.json");
-    load(assets_dir() / "materials_scenes.json");
+    const std::filesystem::path dir = assets_dir();
+    load(dir / "materials.json");
+    std::vector<std::filesystem::path> tools;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+      const std::string f = e.path().filename().string();
+      if (f.rfind("materials_", 0) == 0 && e.path().extension() == ".json") tools.push_back(e.path());
+    }
+    std::sort(tools.begin(), tools.end());
+    for (const auto& file : tools) load(file);
   }
 
   // assets/materials.json: {"Name": {"color": [r,g,b,a], "textures": {"_MainTex": "tex"}, "emissive": false}}
@@ -45,6 +72,7 @@ struct MaterialLibrary {
         for (auto t = d["textures"].begin(); t != d["textures"].end(); ++t)
           if (t.value().is_string()) m.textures[t.key()] = t.value().get<std::string>();
       m.emissive = d.value("emissive", false);
+      if (d.contains("sky") && d["sky"].is_object()) m.sky = sky_parts(d["sky"]);
       materials[m.name] = m;
     }
   }

@@ -5,12 +5,20 @@
 #include <glm/glm.hpp>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/component.h"
 #include "platform/runtime/reflect.h"
 
 namespace bl {
+
+// What a sky material says of its look ({"sky": {"top": [r,g,b], "horizon": .., "ground": ..,
+// "sun": true, "stars": false}}); the renderer takes what it leaves out from the material's name.
+struct SkyParts {
+  std::optional<glm::vec3> top, horizon, ground;
+  std::optional<bool> sun, stars;
+};
 
 // A material: a tint, and textures with offsets by property name ("_MainTex").
 struct Material {
@@ -19,10 +27,12 @@ struct Material {
   std::map<std::string, std::string> textures;     // property -> texture name
   std::map<std::string, glm::vec2> offsets;        // property -> texture offset [u, v]
   bool emissive = false;                           // lit windows, lamps: drawn without shading
+  std::optional<SkyParts> sky;                     // only sky materials have one
 };
 
 // Every material of the running game by name. Materials are shared: changing one changes every
-// renderer that uses it. Defined in assets/materials.json; unknown names get a plain material.
+// renderer that uses it. Defined in assets/materials.json and the scene tools' materials_*.json
+// beside it, read once; unknown names get a plain material.
 Material& material(const std::string& name);
 bool material_exists(const std::string& name);
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <set>
 #include <sstream>
+#include <utility>
 
 #include "platform/log/log.h"
 #include "platform/physics/components.h"
@@ -28,19 +28,6 @@ struct Unrunnable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-const std::set<std::string>& core_steps() {
-  static const std::set<std::string> s = {"set",    "setFloat", "load",     "advance", "frames",    "frame",
-                                          "call",   "enter",    "move",     "activate", "show",     "network",
-                                          "pointer", "axes",    "uiSelected", "drive",  "expect",   "expectLog",
-                                          "expectNoLog", "print", "keep"};
-  return s;
-}
-// Steps that subsystems provide through extensions.h.
-const std::set<std::string>& extension_steps() {
-  static const std::set<std::string> s = {"click", "slide", "ads", "ad", "consent", "consentForm", "steer"};
-  return s;
-}
-
 std::string step_kind(const json& step, size_t number) {
   if (!step.is_object()) throw Unrunnable("step " + std::to_string(number) + ": a step must be a JSON object");
   std::string kind;
@@ -51,7 +38,7 @@ std::string step_kind(const json& step, size_t number) {
       if (!step.contains("call")) throw Unrunnable("step " + std::to_string(number) + ": \"args\" belongs beside \"call\"");
       continue;
     }
-    if (!core_steps().count(k) && !extension_steps().count(k) && !is_window_step(k))
+    if (!find_step(k) && !is_window_step(k))
       throw Unrunnable("step " + std::to_string(number) + ": unknown step '" + k + "'");
     if (!kind.empty())
       throw Unrunnable("step " + std::to_string(number) + ": one step per object ('" + kind + "' and '" + k + "')");
@@ -108,6 +95,12 @@ class Runner {
   }
 
   int run(const std::vector<Step>& steps) {
+    Runner* outer = std::exchange(running_, this);
+    struct Restore {
+      Runner*& slot;
+      Runner* value;
+      ~Restore() { slot = value; }
+    } restore{running_, outer};
     for (const Step& parsed : steps) {
       number_ = parsed.number;
       const std::string& kind = parsed.kind;
@@ -169,124 +162,171 @@ class Runner {
     return *d;
   }
 
+  // Every step but the window's runs from the one step table (extensions.h): the runner's own
+  // steps are registered there like those of the subsystems.
   void run_step(const std::string& kind, const json& a, const json& step) {
-    if (kind == "set" || kind == "setFloat") {
-      if (!a.is_object()) bad("expects an object of keys and values");
-      for (auto it = a.begin(); it != a.end(); ++it) {
-        if (!it.value().is_number()) bad("the value of '" + it.key() + "' must be a number");
-        if (kind == "set") {
-          if (!it.value().is_number_integer()) bad("the value of '" + it.key() + "' must be an integer");
-          rt_.store().set_int(it.key(), it.value().get<int>());
-        } else {
-          rt_.store().set_float(it.key(), it.value().get<float>());
-        }
-      }
-    } else if (kind == "load") {
-      std::string name;
-      if (a.is_string()) name = a.get<std::string>();
-      else if (a.is_number_integer()) {
-        auto n = rt_.scene_list().name_at(a.get<int>());
-        if (!n) bad("no scene with build index " + a.dump());
-        name = *n;
-      } else bad("expects a scene name or a build index");
-      std::string err = rt_.load_scene_now(name);
-      if (!err.empty()) bad(err);
-    } else if (kind == "advance") {
-      if (!a.is_number() || a.get<double>() < 0) bad("expects a number of seconds");
-      run_frames(size_t(std::ceil(a.get<double>() / frame_ - 1e-9)));
-    } else if (kind == "frames") {
-      if (!a.is_number_integer() || a.get<int>() < 0) bad("expects a number of frames");
-      run_frames(size_t(a.get<int>()));
-    } else if (kind == "frame") {
-      if (!a.is_number() || a.get<double>() <= 0) bad("expects the length of a frame in seconds");
-      frame_ = a.get<double>();
-    } else if (kind == "call") {
-      call(a, step.contains("args") ? step["args"] : json::array());
-    } else if (kind == "enter") {
-      if (!a.is_object() || !a.contains("body") || !a.contains("volume")) bad("expects {\"body\": ..., \"volume\": ...}");
-      ObjectRef body = paths_.object(a["body"].get<std::string>());
-      ObjectRef volume = paths_.object(a["volume"].get<std::string>());
-      physics::deliver_enter(*body, *volume);
-    } else if (kind == "move") {
-      for (auto it = a.begin(); it != a.end(); ++it) {
-        const json& p = it.value();
-        if (!p.is_array() || p.size() != 3) bad("a position is [x, y, z]");
-        paths_.object(it.key())->set_position({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
-      }
-    } else if (kind == "activate") {
-      for (auto it = a.begin(); it != a.end(); ++it) {
-        if (!it.value().is_boolean()) bad("expects true or false");
-        paths_.object(it.key())->set_active(it.value().get<bool>());
-      }
-    } else if (kind == "show") {
-      SceneObject* o = paths_.object(a.get<std::string>()).get();
-      std::vector<SceneObject*> chain;
-      for (SceneObject* p = o; p; p = p->parent()) chain.push_back(p);
-      for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->set_active(true);
-    } else if (kind == "network") {
-      if (!a.is_boolean()) bad("expects true or false");
-      rt_.app().set_network_reachable(a.get<bool>());
-    } else if (kind == "pointer") {
-      static const std::map<std::string, PointerState> states = {
-          {"down", PointerState::down}, {"held", PointerState::held}, {"up", PointerState::up}, {"none", PointerState::none}};
-      if (!a.is_string() || !states.count(a.get<std::string>())) bad("expects down, held, up or none");
-      script_pointer(states.at(a.get<std::string>()));
-    } else if (kind == "axes") {
-      for (auto it = a.begin(); it != a.end(); ++it) script_axis(it.key(), it.value().get<float>());
-    } else if (kind == "uiSelected") {
-      if (!a.is_boolean()) bad("expects true or false");
-      script_ui_selected(a.get<bool>());
-    } else if (kind == "drive") {
-      if (a.is_null()) {
-        if (window_) window_->scripted().drive.reset();
-        else rt_.input().drive = {};
-        return;
-      }
-      if (!a.is_object()) bad("expects an object or null");
-      Input::Drive& d = script_drive();
-      for (auto it = a.begin(); it != a.end(); ++it) {
-        if (it.key() == "throttle") d.throttle = std::clamp(it.value().get<float>(), 0.0f, 1.0f);
-        else if (it.key() == "brake") d.brake = std::clamp(it.value().get<float>(), 0.0f, 1.0f);
-        else if (it.key() == "steer") d.steer = std::clamp(it.value().get<float>(), -1.0f, 1.0f);
-        else if (it.key() == "handbrake") d.handbrake = it.value().get<bool>();
-        else bad("unknown drive input '" + it.key() + "'");
-      }
-    } else if (kind == "expect") {
-      if (!a.is_object()) bad("expects an object of paths and values");
-      for (auto it = a.begin(); it != a.end(); ++it) expect(it.key(), it.value());
-    } else if (kind == "expectLog" || kind == "expectNoLog") {
-      if (!a.is_string()) bad("expects a text");
-      bool found = log::contains(a.get<std::string>());
-      if (found != (kind == "expectLog"))
-        throw Failure(kind + ": " + (found ? "a log line contains " : "no log line contains ") + a.dump());
-      ++passed_;
-    } else if (kind == "print") {
-      if (!a.is_array()) bad("expects a list of paths");
-      for (auto& p : a) std::cout << p.get<std::string>() << " = " << paths_.value(p.get<std::string>()).dump() << std::endl;
-    } else if (kind == "keep") {
-      for (auto it = a.begin(); it != a.end(); ++it) {
-        Cursor c = paths_.resolve(it.value().get<std::string>());
-        if (c.kind == Cursor::Kind::list || c.kind == Cursor::Kind::record) c = Cursor::of(PathEvaluator::to_json(c));
-        paths_.kept[it.key()] = c;
-      }
-    } else if (is_window_step(kind)) {
+    if (is_window_step(kind)) {
       if (!window_) bad("'" + kind + "' needs the window: run the scenario without --headless");
       try {
         window_->step(kind, a, paths_);
       } catch (const ValueError& e) {
         throw Failure(e.what());
       }
-    } else if (const StepHandler* h = find_step(kind)) {
-      try {
-        (*h)(a, paths_);
-      } catch (const ValueError& e) {
-        throw Failure(e.what());
-      }
-    } else {
-      bad("the step '" + kind + "' is not available in this build");
+      return;
+    }
+    const StepHandler* h = find_step(kind);
+    if (!h) bad("the step '" + kind + "' is not available in this build");
+    step_ = &step;
+    try {
+      (*h)(a, paths_);
+    } catch (const ValueError& e) {
+      throw Failure(e.what());
     }
   }
 
+ public:
+  // The runner's own steps, registered by name below.
+  void step_set(const std::string& kind, const json& a) {
+    if (!a.is_object()) bad("expects an object of keys and values");
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      if (!it.value().is_number()) bad("the value of '" + it.key() + "' must be a number");
+      if (kind == "set") {
+        if (!it.value().is_number_integer()) bad("the value of '" + it.key() + "' must be an integer");
+        rt_.store().set_int(it.key(), it.value().get<int>());
+      } else {
+        rt_.store().set_float(it.key(), it.value().get<float>());
+      }
+    }
+  }
+
+  void step_load(const std::string&, const json& a) {
+    std::string name;
+    if (a.is_string()) name = a.get<std::string>();
+    else if (a.is_number_integer()) {
+      auto n = rt_.scene_list().name_at(a.get<int>());
+      if (!n) bad("no scene with build index " + a.dump());
+      name = *n;
+    } else bad("expects a scene name or a build index");
+    std::string err = rt_.load_scene_now(name);
+    if (!err.empty()) bad(err);
+  }
+
+  void step_advance(const std::string&, const json& a) {
+    if (!a.is_number() || a.get<double>() < 0) bad("expects a number of seconds");
+    run_frames(size_t(std::ceil(a.get<double>() / frame_ - 1e-9)));
+  }
+
+  void step_frames(const std::string&, const json& a) {
+    if (!a.is_number_integer() || a.get<int>() < 0) bad("expects a number of frames");
+    run_frames(size_t(a.get<int>()));
+  }
+
+  void step_frame(const std::string&, const json& a) {
+    if (!a.is_number() || a.get<double>() <= 0) bad("expects the length of a frame in seconds");
+    frame_ = a.get<double>();
+  }
+
+  void step_call(const std::string&, const json& a) {
+    call(a, step_->contains("args") ? (*step_)["args"] : json::array());
+  }
+
+  void step_enter(const std::string&, const json& a) {
+    if (!a.is_object() || !a.contains("body") || !a.contains("volume")) bad("expects {\"body\": ..., \"volume\": ...}");
+    ObjectRef body = paths_.object(a["body"].get<std::string>());
+    ObjectRef volume = paths_.object(a["volume"].get<std::string>());
+    physics::deliver_enter(*body, *volume);
+  }
+
+  void step_move(const std::string&, const json& a) {
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      const json& p = it.value();
+      if (!p.is_array() || p.size() != 3) bad("a position is [x, y, z]");
+      paths_.object(it.key())->set_position({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
+    }
+  }
+
+  void step_activate(const std::string&, const json& a) {
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      if (!it.value().is_boolean()) bad("expects true or false");
+      paths_.object(it.key())->set_active(it.value().get<bool>());
+    }
+  }
+
+  void step_show(const std::string&, const json& a) {
+    SceneObject* o = paths_.object(a.get<std::string>()).get();
+    std::vector<SceneObject*> chain;
+    for (SceneObject* p = o; p; p = p->parent()) chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->set_active(true);
+  }
+
+  void step_network(const std::string&, const json& a) {
+    if (!a.is_boolean()) bad("expects true or false");
+    rt_.app().set_network_reachable(a.get<bool>());
+  }
+
+  void step_pointer(const std::string&, const json& a) {
+    static const std::map<std::string, PointerState> states = {
+        {"down", PointerState::down}, {"held", PointerState::held}, {"up", PointerState::up}, {"none", PointerState::none}};
+    if (!a.is_string() || !states.count(a.get<std::string>())) bad("expects down, held, up or none");
+    script_pointer(states.at(a.get<std::string>()));
+  }
+
+  void step_axes(const std::string&, const json& a) {
+    for (auto it = a.begin(); it != a.end(); ++it) script_axis(it.key(), it.value().get<float>());
+  }
+
+  void step_ui_selected(const std::string&, const json& a) {
+    if (!a.is_boolean()) bad("expects true or false");
+    script_ui_selected(a.get<bool>());
+  }
+
+  void step_drive(const std::string&, const json& a) {
+    if (a.is_null()) {
+      if (window_) window_->scripted().drive.reset();
+      else rt_.input().drive = {};
+      return;
+    }
+    if (!a.is_object()) bad("expects an object or null");
+    Input::Drive& d = script_drive();
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      if (it.key() == "throttle") d.throttle = std::clamp(it.value().get<float>(), 0.0f, 1.0f);
+      else if (it.key() == "brake") d.brake = std::clamp(it.value().get<float>(), 0.0f, 1.0f);
+      else if (it.key() == "steer") d.steer = std::clamp(it.value().get<float>(), -1.0f, 1.0f);
+      else if (it.key() == "handbrake") d.handbrake = it.value().get<bool>();
+      else bad("unknown drive input '" + it.key() + "'");
+    }
+  }
+
+  void step_expect(const std::string&, const json& a) {
+    if (!a.is_object()) bad("expects an object of paths and values");
+    for (auto it = a.begin(); it != a.end(); ++it) expect(it.key(), it.value());
+  }
+
+  void step_expect_log(const std::string& kind, const json& a) {
+    if (!a.is_string()) bad("expects a text");
+    bool found = log::contains(a.get<std::string>());
+    if (found != (kind == "expectLog"))
+      throw Failure(kind + ": " + (found ? "a log line contains " : "no log line contains ") + a.dump());
+    ++passed_;
+  }
+
+  void step_print(const std::string&, const json& a) {
+    if (!a.is_array()) bad("expects a list of paths");
+    for (auto& p : a) std::cout << p.get<std::string>() << " = " << paths_.value(p.get<std::string>()).dump() << std::endl;
+  }
+
+  void step_keep(const std::string& kind, const json& a) {
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      Cursor c = paths_.resolve(it.value().get<std::string>());
+      if (c.kind == Cursor::Kind::list || c.kind == Cursor::Kind::record) c = Cursor::of(PathEvaluator::to_json(c));
+      paths_.kept[it.key()] = c;
+    }
+  }
+
+  // The runner whose run() is under way: the registered core steps act on it.
+  static Runner& running() { return *running_; }
+
+ private:
   void call(const json& target, const json& args) {
     if (!target.is_string()) bad("expects \"TARGET.Method\"");
     std::string t = target.get<std::string>();
@@ -325,7 +365,47 @@ class Runner {
   double frame_ = 1.0 / 60.0;
   size_t number_ = 0;
   size_t passed_ = 0;
+  const json* step_ = nullptr;  // the whole step running now ("args" stands beside "call")
+  static inline Runner* running_ = nullptr;
 };
+
+// A runner step in the table. Its value errors stay "cannot run" (exit 2), as before the table;
+// only a subsystem's ValueError is an expectation that failed.
+template <void (Runner::*Step)(const std::string&, const json&)>
+void add_core_step(const std::string& name) {
+  add_step(name, [name](const json& a, const PathEvaluator&) {
+    try {
+      (Runner::running().*Step)(name, a);
+    } catch (const ValueError& e) {
+      throw std::invalid_argument(e.what());
+    }
+  });
+}
+
+[[maybe_unused]] const bool core_steps_registered = [] {
+  add_core_step<&Runner::step_set>("set");
+  add_core_step<&Runner::step_set>("setFloat");
+  add_core_step<&Runner::step_load>("load");
+  add_core_step<&Runner::step_advance>("advance");
+  add_core_step<&Runner::step_frames>("frames");
+  add_core_step<&Runner::step_frame>("frame");
+  add_core_step<&Runner::step_call>("call");
+  add_core_step<&Runner::step_enter>("enter");
+  add_core_step<&Runner::step_move>("move");
+  add_core_step<&Runner::step_activate>("activate");
+  add_core_step<&Runner::step_show>("show");
+  add_core_step<&Runner::step_network>("network");
+  add_core_step<&Runner::step_pointer>("pointer");
+  add_core_step<&Runner::step_axes>("axes");
+  add_core_step<&Runner::step_ui_selected>("uiSelected");
+  add_core_step<&Runner::step_drive>("drive");
+  add_core_step<&Runner::step_expect>("expect");
+  add_core_step<&Runner::step_expect_log>("expectLog");
+  add_core_step<&Runner::step_expect_log>("expectNoLog");
+  add_core_step<&Runner::step_print>("print");
+  add_core_step<&Runner::step_keep>("keep");
+  return true;
+}();
 
 std::vector<Step> read_scenario(const std::filesystem::path& file, bool headless) {
   std::ifstream in(file);

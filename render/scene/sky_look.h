@@ -1,12 +1,10 @@
 #pragma once
-// How a sky material looks: gradient colours, sun disc and stars. A sky material in
-// assets/materials.json may say so itself ({"sky": {"top": [..], "horizon": [..], "ground": [..],
-// "sun": true, "stars": false}}); otherwise its name picks the day, night or rain look. Scene
-// tools may keep their materials in assets/materials_<tool>.json beside the renderer's own.
+// How a sky material looks: gradient colours, sun disc and stars. What the material says of
+// itself (its "sky" in the materials files, read with the materials) comes first; what it leaves
+// out, its name picks: the day, night or rain look.
 #include <glm/glm.hpp>
 
-#include <filesystem>
-#include <string>
+#include "platform/graphics/graphics.h"
 
 namespace bl::render {
 
@@ -22,8 +20,6 @@ SkyLook day_sky();
 SkyLook night_sky();
 SkyLook rain_sky();
 
-// The look of the sky material `name`, from the materials files in `assets_dir`
-// (materials.json and materials_*.json, read once) or from its name.
-SkyLook sky_look(const std::string& name, const std::filesystem::path& assets_dir);
+SkyLook sky_look(const Material& material);
 
 }  // namespace bl::render

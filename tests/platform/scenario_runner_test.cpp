@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/scenario/extensions.h"
+#include "platform/scenario/runner.h"
+
 namespace {
 
 struct RunResult {
@@ -124,3 +127,24 @@ TEST(ScenarioStore, AConsentDecisionCarriesOverToTheNextRun) {
 }
 
 }  // namespace
+
+namespace bl::scenario {
+namespace {
+
+// Validation reads the one step table: a step a subsystem registers is known from then on, and
+// the runner's own steps are in the same table as the subsystems'.
+TEST(ScenarioStepTable, ValidationKnowsWhatIsRegistered) {
+  const std::string text = R"([{"note": "x"}, {"set": {"a": 1}}, {"click": "B"}, {"tableProbeStep": 1}])";
+  ParsedSteps before = parse_steps(text);
+  EXPECT_NE(before.error.find("unknown step 'tableProbeStep'"), std::string::npos) << before.error;
+  add_step("tableProbeStep", [](const json&, const PathEvaluator&) {});
+  ParsedSteps after = parse_steps(text);
+  EXPECT_EQ(after.error, "");
+  ASSERT_EQ(after.steps.size(), 4u);
+  EXPECT_EQ(after.steps[3].kind, "tableProbeStep");
+  for (const char* core : {"set", "load", "advance", "call", "expect", "keep"})
+    EXPECT_NE(find_step(core), nullptr) << core;
+}
+
+}  // namespace
+}  // namespace bl::scenario

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/view_camera.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "platform/runtime/tags.h"
@@ -17,17 +17,14 @@ constexpr float kMarginDeg = 10.0f;
 
 PlayerView PlayerView::current() {
   PlayerView view;
-  int best_depth = 0;
   rt().walk_objects([&](SceneObject& o) {
-    if (!o.active_in_hierarchy()) return;
-    if (o.tag() == tags::player) view.buses_.push_back(o.position());
-    const Camera* cam = o.get_component<Camera>();
-    if (!cam || (view.camera_ && cam->depth <= best_depth)) return;
-    float half_v = glm::radians(cam->fov) * 0.5f;
-    float half_h = glm::degrees(std::atan(std::tan(half_v) * kWidestAspect));
-    view.camera_ = Eye{o.position(), o.forward(), half_h + kMarginDeg};
-    best_depth = cam->depth;
+    if (o.active_in_hierarchy() && o.tag() == tags::player) view.buses_.push_back(o.position());
   });
+  if (std::optional<ViewCamera> cam = view_camera()) {
+    float half_v = glm::radians(cam->lens.fov) * 0.5f;
+    float half_h = glm::degrees(std::atan(std::tan(half_v) * kWidestAspect));
+    view.camera_ = Eye{cam->object->position(), cam->object->forward(), half_h + kMarginDeg};
+  }
   return view;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the player can see, for traffic that must appear and vanish unnoticed: the camera in use
-// (the active camera with the highest depth) and the player's bus (objects tagged "Player").
+// What the player can see, for traffic that must appear and vanish unnoticed: the camera the
+// renderer draws (platform/graphics/view_camera.h) and the player's bus (objects tagged "Player").
 #include <glm/glm.hpp>
 
 #include <optional>

@@ -109,6 +109,15 @@ class MeshRenderer : public Component {
   json offsets_json() const;
 };
 
+// How a camera sees: what a Camera sets, and what a view without one (a vehicle camera may have
+// none) sees with.
+struct Lens {
+  float fov = 60.0f;  // vertical, degrees
+  float near_plane = 0.1f;
+  float far_plane = 1000.0f;
+  glm::vec4 clear_color{0.5f, 0.7f, 0.9f, 1.0f};
+};
+
 class Camera : public Component {
   BL_COMPONENT(Camera)
  public:
@@ -116,11 +125,13 @@ class Camera : public Component {
     c.field("fov", &Camera::fov).field("near", &Camera::near_plane).field("far", &Camera::far_plane)
         .field("depth", &Camera::depth).field("clearColor", &Camera::clear_color);
   }
-  float fov = 60.0f;  // vertical, degrees
-  float near_plane = 0.1f;
-  float far_plane = 1000.0f;
+  float fov = Lens{}.fov;
+  float near_plane = Lens{}.near_plane;
+  float far_plane = Lens{}.far_plane;
   int depth = 0;      // the active camera with the highest depth renders the view
-  glm::vec4 clear_color{0.5f, 0.7f, 0.9f, 1.0f};
+  glm::vec4 clear_color = Lens{}.clear_color;
+
+  Lens lens() const { return {fov, near_plane, far_plane, clear_color}; }
 };
 
 class Light : public Component {

@@ -43,15 +43,7 @@ std::string GameSession::open(const WindowOptions& wo) {
   return {};
 }
 
-void GameSession::attach(Runtime& runtime) {
-  runtime_ = &runtime;
-  // A new scene's first view snaps to its camera instead of swooping from the last scene's.
-  auto earlier = std::move(runtime.on_scene_loaded);
-  runtime.on_scene_loaded = [this, earlier](const std::string& name) {
-    if (earlier) earlier(name);
-    views_.reset();
-  };
-}
+void GameSession::attach(Runtime& runtime) { runtime_ = &runtime; }
 
 void GameSession::set_pause_on_focus_loss(bool pause) { pause_on_focus_loss_ = pause; }
 
@@ -119,13 +111,13 @@ void GameSession::step(double dt) {
   audio_.sync(*runtime_);
 }
 
-void GameSession::draw(float camera_dt) {
+void GameSession::draw(float dt) {
   // A rewarded ad counts down only while it is drawn, by the time it is on screen.
-  watch_full_screen_ad(camera_dt);
+  watch_full_screen_ad(dt);
   glm::ivec2 px = window_.drawable_size();
   glm::ivec2 win = window_size();
   const float ww = float(win.x), wh = float(win.y);
-  renderer_.render(*runtime_, views_.select(*runtime_, camera_dt), px.x, px.y);
+  renderer_.render(*runtime_, select_view(*runtime_), px.x, px.y);
   // The UI is laid out in window coordinates; ImGui scales them to pixels on high-DPI screens.
   ui_items_ = collect_ui(*runtime_, ww, wh);
   painter_.begin_frame();

@@ -49,8 +49,8 @@ class GameSession {
   void poll_events();
   // The devices into the runtime's Input, then the runtime's frame of `dt` unscaled seconds.
   void step(double dt);
-  // The 3D view and the UI; `camera_dt` smooths the follow camera and counts ads down.
-  void draw(float camera_dt);
+  // The 3D view and the UI; `dt` counts the ads on screen down.
+  void draw(float dt);
   void swap() { window_.swap(); }
 
   // Laid over the devices' input right before each frame (a scenario's scripted input).
@@ -68,7 +68,6 @@ class GameSession {
   Runtime& runtime() { return *runtime_; }
   GameWindow& window() { return window_; }
   Renderer& renderer() { return renderer_; }
-  ViewSelector& views() { return views_; }
   LoadingBars& loading() { return loading_; }
   const UiPainter& painter() const { return painter_; }
   // The scene UI and the overlays as the last frame drew them: what the next taps hit.
@@ -98,7 +97,6 @@ class GameSession {
   OverlayPointer overlay_pointer_;
   OverlayLayout overlays_;
   LoadingBars loading_;
-  ViewSelector views_;
   Runtime* runtime_ = nullptr;
   std::vector<UiItem> ui_items_;
   bool quit_ = false, focus_paused_ = false, debug_overlay_ = false, shot_requested_ = false;

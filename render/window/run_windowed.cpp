@@ -65,7 +65,7 @@ int report_views(GameSession& session) {
   int busiest = 0;
   std::string busiest_name = "none";
   auto measure = [&](const std::string& name) {
-    session.renderer().render(rt, session.views().select(rt, 0.0f), px.x, px.y);
+    session.renderer().render(rt, select_view(rt), px.x, px.y);
     int calls = session.renderer().stats().draw_calls;
     std::cout << "view " << name << ": " << calls << " draw calls" << std::endl;
     if (calls >= busiest) {
@@ -79,7 +79,6 @@ int report_views(GameSession& session) {
     const char* names[VehicleCamera::kModes] = {"chase", "cockpit", "high rear"};
     for (int m = 0; m < VehicleCamera::kModes; ++m) {
       vc->mode = m;
-      session.views().reset();
       measure(names[m]);
     }
     vc->mode = mode;
@@ -97,8 +96,7 @@ int shoot(GameSession& session, const WindowedOptions& o) {
   for (int i = 0; i < frames && !session.quit_requested(); ++i) {
     session.poll_events();
     session.step(kFixedShotStep);
-    // What drawing would have tracked: the follow camera and how long overlays have been up.
-    session.views().select(rt, float(kFixedShotStep));
+    // What drawing would have tracked: how long overlays have been up.
     glm::ivec2 win = session.window_size();
     session.loading().update(collect_ui(rt, float(win.x), float(win.y)), rt.time());
   }

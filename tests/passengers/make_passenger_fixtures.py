@@ -46,7 +46,8 @@ def hub(buses, bus_pos=(), levels=(), driv_pos=(), challenge=(), free_mod_adlode
         objects.append(obj(name, name.lower(), active=name not in inactive))
     if not driver:
         objects.append(obj("Driver", "driver", active=False))
-    objects.append(obj("Drv_Camera", "drv_camera", components=[{"type": "VehicleCamera", "target": buses[0]}]))
+    objects.append(obj("Drv_Camera", "drv_camera", components=[{"type": "VehicleCamera", "target": buses[0]},
+                                                                {"type": "VehicleCameraRig"}]))
     objects.append(obj("CheakpointSound", "cheakpoint", components=[{"type": "AudioSource", "clip": "checkpoint"}]))
     for name, oid in [("Indicator_BeepSound", "indicator_beep"), ("AnnoucementSound", "annoucement"), ("Music", "music")]:
         objects.append(obj(name, oid, components=[{"type": "AudioSource"}]))

@@ -33,7 +33,8 @@ const char* kTown = R"({"objects": [
   {"name": "Rain", "components": [{"type": "MeshRenderer", "mesh": "rain"}]},
   {"name": "Low", "position": [0, 2, -10], "components": [{"type": "Camera", "depth": 0}]},
   {"name": "High", "position": [0, 30, -10], "rotation": [90, 0, 0], "components": [{"type": "Camera", "depth": 5, "fov": 40}]},
-  {"name": "Follow", "active": false, "components": [{"type": "VehicleCamera", "target": "bus", "mode": 0}]}
+  {"name": "Follow", "active": false, "components": [{"type": "VehicleCamera", "target": "bus", "mode": 0},
+                                                    {"type": "VehicleCameraRig"}]}
 ]})";
 
 class SceneDraw : public bl::testing::RuntimeTest {
@@ -95,40 +96,43 @@ TEST_F(SceneDraw, TheStaticFingerprintChangesOnlyWithStaticGeometry) {
 }
 
 TEST_F(SceneDraw, TheActiveCameraWithTheHighestDepthIsTheView) {
-  ViewSelector views;
-  auto v = views.select(*runtime_, 0.016f);
+  auto v = select_view(*runtime_);
   ASSERT_TRUE(v);
   EXPECT_EQ(v->eye, glm::vec3(0, 30, -10));
   EXPECT_FLOAT_EQ(v->fov, 40.0f);
   EXPECT_NEAR(v->forward().y, -1.0f, 1e-4f);  // pitched straight down
   find("High")->set_active(false);
-  EXPECT_EQ(views.select(*runtime_, 0.016f)->eye, glm::vec3(0, 2, -10));
+  EXPECT_EQ(select_view(*runtime_)->eye, glm::vec3(0, 2, -10));
   find("Low")->set_active(false);
-  EXPECT_FALSE(views.select(*runtime_, 0.016f));
+  EXPECT_FALSE(select_view(*runtime_));
 }
 
-TEST_F(SceneDraw, TheVehicleCameraFollowsItsBusInEachMode) {
+TEST_F(SceneDraw, TheVehicleCameraIsDrawnWhereItsRigPutsIt) {
   // It wins over a camera of its own depth (0 without a Camera of its own): the driving view.
   find("High")->set_active(false);
   find("Follow")->set_active(true);
-  ViewSelector views;
   VehicleCamera* vc = find("Follow")->get_component<VehicleCamera>();
-  auto chase = views.select(*runtime_, 0.016f);
+  frames(1);  // the rig places it after the frame's update
+  auto chase = select_view(*runtime_);
   ASSERT_TRUE(chase);
   // The bus faces +x at x = 0: the chase view is behind it (at -x), above, looking along +x.
+  EXPECT_EQ(chase->eye, find("Follow")->position());
   EXPECT_LT(chase->eye.x, -5.0f);
   EXPECT_GT(chase->eye.y, 2.0f);
   EXPECT_GT(chase->forward().x, 0.8f);
   EXPECT_FALSE(chase->cockpit);
+  EXPECT_EQ(chase->follows, find("Bus")->id());
   vc->next_mode();
-  auto cockpit = views.select(*runtime_, 0.016f);
+  frames(1);
+  auto cockpit = select_view(*runtime_);
   EXPECT_TRUE(cockpit->cockpit);
+  EXPECT_LE(cockpit->near_plane, 0.05f);
   EXPECT_GT(cockpit->eye.x, 0.0f);  // in the front half of the bus
   // The mirror looks back.
   EXPECT_LT(cockpit->rear_view().forward().x, -0.8f);
   // A camera of a higher depth (a cut-scene) takes over from it.
   find("High")->set_active(true);
-  EXPECT_EQ(views.select(*runtime_, 0.016f)->eye, glm::vec3(0, 30, -10));
+  EXPECT_EQ(select_view(*runtime_)->eye, glm::vec3(0, 30, -10));
 }
 
 TEST(Frustum, KeepsWhatIsInViewAndDropsWhatIsBehindOrAside) {

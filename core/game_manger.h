@@ -64,7 +64,7 @@ class GameManger : public Component {
   void set_level_result(LevelResult result);
   // Writes the result through the current game manager (or only the process-wide place).
   static void record_result(LevelResult result);
-  // The result last written by any game manager (none when none), readable after its scene is gone.
+  // The result last written by any game manager (none before any), readable after its scene is gone.
   static LevelResult last_level_result();
   // The active bus (entry Bus_index of Buses), or null when the index is outside the list.
   SceneObject* active_bus();

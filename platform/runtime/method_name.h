@@ -27,8 +27,11 @@ class MethodNameFinder {
   constexpr MethodNameFinder& static_property(A&&...) { return *this; }
   template <typename F>
   constexpr MethodNameFinder& method(const char* name, F fn) {
+    // Only the same function compares equal as a constant everywhere: with the sanitizers on,
+    // the compiler will not fold a comparison of two different functions (it no longer assumes
+    // their addresses differ), so one that does not fold is not the method looked for.
     if constexpr (std::is_same_v<F, decltype(Fn)>)
-      if (!found && fn == Fn) found = name;
+      if (!found && __builtin_constant_p(fn == Fn) && fn == Fn) found = name;
     return *this;
   }
 };

@@ -37,14 +37,12 @@ GAME_INCLUDES = {
     "traffic": [],
     "autopilot": ["core"],
     "menus": ["core", "ads"],
-    # going: ads/reward_dispatch.cpp and ad_countdowns.cpp reach into level/ and menus/
-    "ads": ["core", "level", "menus"],
-    # menus: rewarded_offer.h, and object_switch.h (going to platform/runtime)
-    "level": ["core", "menus", "passengers"],
-    # level: fail_reason.h, and stored_bus.h (going to core/)
+    "ads": ["core"],
+    # ads: the reward grants each screen registers; menus: rewarded_offer.h
+    "level": ["core", "ads", "menus"],
+    # level: fail_reason.h
     "passengers": ["core", "level"],
-    # going: level/ and passengers/ only for bus_hud, which moves to presentation/
-    "vehicle": ["core", "level", "passengers"],
+    "vehicle": ["core"],
 }
 
 # Third-party engines, by the headers they are included with.

@@ -17,8 +17,8 @@ constexpr float kRefusedShown = 2.0f;    // s a refused reverse control is shown
 const std::vector<WheelState> kNoWheels;
 
 // What the wheels need of the tuning.
-physics::ChassisSpec chassis_spec(const BusTuning& t) {
-  physics::ChassisSpec s;
+physics::ChassisLayout chassis_spec(const BusTuning& t) {
+  physics::ChassisLayout s;
   for (const WheelSpec& w : t.wheels) s.wheels.push_back({w.position, w.driven});
   s.wheel_radius = t.wheel_radius;
   s.suspension_stiffness = t.suspension_stiffness;

@@ -106,7 +106,7 @@ btScalar effective_mass(const btRigidBody& body, const btRigidBody* ground, cons
 class RaycastChassis::Action : public btActionInterface {
  public:
   Action(btDiscreteDynamicsWorld& world, const GenerationalPool<BodyRecord>& bodies, BodyId chassis, glm::vec3 center,
-         const ChassisSpec& spec, const DriveSource& drive);
+         const ChassisLayout& layout, const DriveSource& drive);
   ~Action() override;
 
   void updateAction(btCollisionWorld* world, btScalar dt) override;
@@ -151,7 +151,7 @@ class RaycastChassis::Action : public btActionInterface {
 
   btDiscreteDynamicsWorld& world_;
   const GenerationalPool<BodyRecord>& bodies_;
-  ChassisSpec t_;
+  ChassisLayout t_;
   const DriveSource& drive_;
   std::vector<btVector3> mount_;    // wheel centre at full extension, relative to the centre of mass
   std::vector<Contact> contacts_;
@@ -163,9 +163,9 @@ class RaycastChassis::Action : public btActionInterface {
   btVector3 applied_force_{0, 0, 0}, applied_torque_{0, 0, 0};  // what of ours Bullet holds this step
 };
 
-RaycastChassis::RaycastChassis(World& world, BodyId chassis, glm::vec3 center, const ChassisSpec& spec,
+RaycastChassis::RaycastChassis(World& world, BodyId chassis, glm::vec3 center, const ChassisLayout& layout,
                                const DriveSource& drive)
-    : action_(std::make_unique<Action>(world.impl_->world, world.impl_->bodies, chassis, center, spec, drive)) {}
+    : action_(std::make_unique<Action>(world.impl_->world, world.impl_->bodies, chassis, center, layout, drive)) {}
 
 RaycastChassis::~RaycastChassis() = default;
 
@@ -177,8 +177,8 @@ int RaycastChassis::wheels_on_ground() const { return action_->wheels_on_ground(
 void RaycastChassis::begin_step() { action_->begin_step(); }
 
 RaycastChassis::Action::Action(btDiscreteDynamicsWorld& world, const GenerationalPool<BodyRecord>& bodies,
-                               BodyId chassis, glm::vec3 center, const ChassisSpec& spec, const DriveSource& drive)
-    : chassis_(chassis), world_(world), bodies_(bodies), t_(spec), drive_(drive) {
+                               BodyId chassis, glm::vec3 center, const ChassisLayout& layout, const DriveSource& drive)
+    : chassis_(chassis), world_(world), bodies_(bodies), t_(layout), drive_(drive) {
   const size_t n = t_.wheels.size();
   for (const ChassisWheel& w : t_.wheels) mount_.push_back(to_bt(w.position - center));
   commands_.resize(n);

@@ -26,7 +26,7 @@ struct ChassisWheel {
 };
 
 // What the wheels are made of. Units: metres, newtons, seconds.
-struct ChassisSpec {
+struct ChassisLayout {
   std::vector<ChassisWheel> wheels;
   float wheel_radius = 0.5f;
   float suspension_stiffness = 220000.0f;  // N/m per wheel
@@ -75,7 +75,7 @@ struct WheelState {
 class RaycastChassis {
  public:
   // Adds itself to the world; `center` is the body's centre of mass offset in its own space.
-  RaycastChassis(World& world, BodyId chassis, glm::vec3 center, const ChassisSpec& spec, const DriveSource& drive);
+  RaycastChassis(World& world, BodyId chassis, glm::vec3 center, const ChassisLayout& layout, const DriveSource& drive);
   ~RaycastChassis();  // leaves the world
   RaycastChassis(const RaycastChassis&) = delete;
   RaycastChassis& operator=(const RaycastChassis&) = delete;

@@ -42,11 +42,11 @@ float resting_height(Ground ground) {
   bus.half_extents = {1.25f, 0.5f, 3.0f};
   bus.mass = 12000.0f;
   const BodyId id = world.add_body(bus);
-  ChassisSpec spec;
+  ChassisLayout layout;
   for (float x : {-1.0f, 1.0f})
-    for (float z : {-2.5f, 2.5f}) spec.wheels.push_back({{x, -0.6f, z}, z < 0.0f});
+    for (float z : {-2.5f, 2.5f}) layout.wheels.push_back({{x, -0.6f, z}, z < 0.0f});
   const NoDrive drive;
-  RaycastChassis chassis(world, id, glm::vec3(0.0f), spec, drive);
+  RaycastChassis chassis(world, id, glm::vec3(0.0f), layout, drive);
   for (int i = 0; i < 150; ++i) {
     chassis.begin_step();
     world.step(0.02f);

@@ -28,7 +28,7 @@ best() {  # the shortest of three runs, in ms
   for _ in 1 2 3; do
     local t0=$(date +%s%N)
     LP_NUM_THREADS=$cores SDL_AUDIODRIVER=dummy taskset -c "$first-$((first + cores - 1))" \
-      xvfb-run -a -s "-screen 0 1280x720x24" "$bin" --scenario "$1" --shots "$dir" >/dev/null
+      tools/display/on_virtual_display.sh 1280x720 "$bin" --scenario "$1" --shots "$dir" >/dev/null
     local ms=$(( ($(date +%s%N) - t0) / 1000000 ))
     if [ -z "$min" ] || [ "$ms" -lt "$min" ]; then min=$ms; fi
   done

@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth fonts-dejavu-core espeak-ng sox valgrind python3
+  xvfb fonts-dejavu-core espeak-ng sox valgrind python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer configurations and runs every test
-# of both: unit tests, scenarios and the windowed checks (under xvfb-run); then fuzzes for a minute
+# of both: unit tests, scenarios and the windowed checks (on Xvfb); then fuzzes for a minute
 # per fuzz target. Builds and tests use every core the script may run on (nproc follows taskset).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,36 +1,16 @@
-# Windowed checks of the game under xvfb-run. Called by CTest with
-#   -DBIN -DCHECK (render_png_check) -DXVFB_RUN -DSCENES (fixture scenes) -DOUT -DCASE [-DSCENE -DSCENE_DIR]
+# Windowed checks of the game on a virtual display. Called by CTest with
+#   -DBIN -DCHECK (render_png_check) -DVIRTUAL_DISPLAY -DSCENES (fixture scenes) -DOUT -DCASE [-DSCENE -DSCENE_DIR]
 file(MAKE_DIRECTORY ${OUT})
 
-# Runs the game in a virtual display; sets rc, out (stdout and stderr together). Parallel tests
-# can race for the same display number (xvfb-run -a), so a display that did not start is retried;
-# so is a run whose xvfb-run could not clean up its temporary folder (its exit code then hides
-# the game's).
-# Under the sanitizers the leak check stays off here: the X, D-Bus and Mesa libraries the window
-# loads leave allocations behind at exit (some in driver modules already unloaded, which no
-# suppression can name). The unit tests run the game's own code with the leak check on.
-set(asan_options "$ENV{ASAN_OPTIONS}")
-if(asan_options)
-  set(asan_options "${asan_options}:detect_leaks=0")
-else()
-  set(asan_options "detect_leaks=0")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../window/virtual_display.cmake)
 
+# Runs the game on a virtual display; sets rc, out (stdout and stderr together).
 function(run_game name)
-  foreach(attempt 1 2 3)
-    execute_process(
-      COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy BUSLANE_CHECK_GLSL_ES=1 ASAN_OPTIONS=${asan_options}
-              ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" ${BIN} --store ${OUT}/${name}.db ${ARGN}
-      RESULT_VARIABLE code OUTPUT_VARIABLE o ERROR_VARIABLE e TIMEOUT 240)
-    if(code EQUAL 0 OR NOT "${o}${e}" MATCHES "Xvfb failed to start|cannot start the window system|cannot open the window|problem while cleaning up temporary directory")
-      break()
-    endif()
-    message("the virtual display did not start (attempt ${attempt}); trying again")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep ${attempt})
-  endforeach()
-  message("${o}${e}")
+  run_on_virtual_display(SIZE 1920x1080 TIMEOUT 240 RESULT code OUTPUT o ENV BUSLANE_CHECK_GLSL_ES=1
+    COMMAND ${BIN} --store ${OUT}/${name}.db ${ARGN})
+  message("${o}")
   set(rc ${code} PARENT_SCOPE)
-  set(out "${o}${e}" PARENT_SCOPE)
+  set(out "${o}" PARENT_SCOPE)
 endfunction()
 
 # Checks a screenshot's size and, with a minimum spread of brightness, that it is not blank;

@@ -1,5 +1,5 @@
-# Runs one scenario in the game's window under xvfb-run and checks its exit code. Called by CTest
-# with -DBIN -DXVFB_RUN -DSCENARIO -DEXPECTED -DOUT [-DSCENES]. Screenshots, and the picture of a
+# Runs one scenario in the game's window on a virtual display and checks its exit code. Called by CTest
+# with -DBIN -DVIRTUAL_DISPLAY -DSCENARIO -DEXPECTED -DOUT [-DSCENES]. Screenshots, and the picture of a
 # failing frame, go to OUT. A scenario that is meant to fail (*.fail1.json) must leave that
 # picture behind.
 file(REMOVE_RECURSE ${OUT})
@@ -9,28 +9,11 @@ if(SCENES)
   set(scene_args --scenes ${SCENES})
 endif()
 
-# See render/windowed_check.cmake: the X, D-Bus and Mesa libraries leave allocations at exit.
-set(asan_options "$ENV{ASAN_OPTIONS}")
-if(asan_options)
-  set(asan_options "${asan_options}:detect_leaks=0")
-else()
-  set(asan_options "detect_leaks=0")
-endif()
-
-# Parallel tests can race for the same display number (xvfb-run -a): a display that did not start
-# is tried again. The screen is larger than any window a scenario asks for (a phone's 2340x1080).
-foreach(attempt 1 2 3)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=${asan_options}
-            ${XVFB_RUN} -a -s "-screen 0 2560x1440x24" ${BIN} --scenario ${SCENARIO} --shots ${OUT} ${scene_args}
-    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 1500)
-  if(NOT "${out}${err}" MATCHES "Xvfb failed to start|cannot start the window system|cannot open the window|problem while cleaning up temporary directory")
-    break()
-  endif()
-  message("the virtual display did not start (attempt ${attempt}); trying again")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep ${attempt})
-endforeach()
-message("${out}${err}")
+include(${CMAKE_CURRENT_LIST_DIR}/virtual_display.cmake)
+# The screen is larger than any window a scenario asks for (a phone's 2340x1080).
+run_on_virtual_display(SIZE 2560x1440 TIMEOUT 1500 RESULT rc OUTPUT out
+  COMMAND ${BIN} --scenario ${SCENARIO} --shots ${OUT} ${scene_args})
+message("${out}")
 if(NOT "${rc}" STREQUAL "${EXPECTED}")
   if(EXISTS ${OUT}/${stem}.failed.png)
     message("the failing frame: ${OUT}/${stem}.failed.png")

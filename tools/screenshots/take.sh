@@ -7,5 +7,5 @@ cd "$(dirname "$0")/../.."
 bin=${1:-build/release/buslane}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+SDL_AUDIODRIVER=dummy tools/display/on_virtual_display.sh 1280x720 \
   "$bin" --data-dir "$data" --scenario tools/screenshots/readme.json --shots docs/screenshots

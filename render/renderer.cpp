@@ -286,13 +286,11 @@ void Renderer::draw_sky(const View& view, const glm::mat4& view_proj, const Ligh
   sky_.set("u_stars", look.stars ? 1.0f : 0.0f);
   const SkyState& s = sky();
   sky_.set("u_fog", s.fog ? glm::vec4(fog_colour(s, look), 1.0f) : glm::vec4(0.0f));
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  glDepthMask(GL_FALSE);  // the depth test (LEQUAL against the cleared far plane) stays on
   glBindVertexArray(sky_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   count_draw(1, 1);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::draw_rain(const View& view, const glm::mat4& view_proj) {
@@ -323,11 +321,12 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  if (sky().sky) draw_sky(view, view_proj, sun);
-
   gather_instances(scene, view, frustum, s, mirror);
   set_lights(scene, view, view_proj, sun);
-  draw_lit(frustum, s, sun);
+  draw_lit(frustum, s, sun, Layer::opaque);
+  // The sky after the opaque world and at the far plane: it shades only the pixels nothing covers.
+  if (sky().sky) draw_sky(view, view_proj, sun);
+  draw_lit(frustum, s, sun, Layer::transparent);
   if (scene.rain && !mirror) draw_rain(view, view_proj);
   glBindVertexArray(0);
 }
@@ -413,19 +412,23 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   }
 }
 
-void Renderer::draw_lit(const Frustum& frustum, const PassStream& s, const LightItem* sun) {
+void Renderer::draw_lit(const Frustum& frustum, const PassStream& s, const LightItem* sun, Layer layer) {
+  lit_.use();
   // The scene is left-handed: seen from the front, triangles run clockwise on the screen.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  for (size_t i = 0; i < batches_.size(); ++i) {
-    const StaticBatch& b = batches_[i];
-    if (!frustum.box_visible(b.lo, b.hi)) continue;
-    set_material(b.material, sun);
-    batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
-    count_draw(batch_meshes_[i]->index_count() / 3, 1);
+  if (layer == Layer::opaque) {
+    for (size_t i = 0; i < batches_.size(); ++i) {
+      const StaticBatch& b = batches_[i];
+      if (!frustum.box_visible(b.lo, b.hi)) continue;
+      set_material(b.material, sun);
+      batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
+      count_draw(batch_meshes_[i]->index_count() / 3, 1);
+    }
   }
   for (const Group& g : s.groups) {
+    if (g.transparent != (layer == Layer::transparent)) continue;
     if (g.transparent) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

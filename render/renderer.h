@@ -94,7 +94,8 @@ class Renderer {
                         bool mirror);
   // The sun, the ambient the sky gives, fog and the nearest lamps and headlights.
   void set_lights(const FrameScene& scene, const View& view, const glm::mat4& view_proj, const LightItem* sun);
-  void draw_lit(const Frustum& frustum, const PassStream& stream, const LightItem* sun);
+  enum class Layer { opaque, transparent };
+  void draw_lit(const Frustum& frustum, const PassStream& stream, const LightItem* sun, Layer layer);
   void draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun);
   void draw_rain(const View& view, const glm::mat4& view_proj);
   void set_material(const std::string& material, const LightItem* sun);

@@ -26,6 +26,8 @@ namespace {
 
 // The sun's shadow camera: this far up the sunbeam from the middle of the shadowed area.
 constexpr float kShadowEyeDistance = 250.0f, kShadowNear = 1.0f, kShadowFar = 500.0f;
+// The shadowed square moves on in steps of this share of its side (a power of two: whole texels).
+constexpr int kShadowSnapSteps = 8;
 
 float luminance(glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
@@ -153,7 +155,8 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
   }
   const LightItem* sun = find_sun(scene);
   shadow_ready_ = false;
-  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(settings_.shadow_map_size)) {
+  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(settings_.shadow_map_size) &&
+      static_shadow_.resize(settings_.shadow_map_size)) {
     shadow_pass(scene, *sun, *view);
     shadow_ready_ = true;
   }
@@ -190,19 +193,34 @@ bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3&
 }
 
 void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const View& view) {
-  const float d = settings_.shadow_distance;
-  glm::vec3 dir = glm::normalize(sun.direction);
-  glm::vec3 center = view.eye + view.forward() * (d * 0.4f);
-  glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  glm::mat4 light_view = glm::lookAtLH(center - dir * kShadowEyeDistance, center, up);
-  // Snap the centre to whole shadow-map texels, so shadows do not crawl as the camera moves.
-  float texel = d / float(settings_.shadow_map_size);
-  glm::vec4 c = light_view * glm::vec4(center, 1.0f);
-  glm::vec2 snapped = glm::floor(glm::vec2(c) / texel) * texel;
-  light_view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(c), 0.0f)) * light_view;
-  glm::mat4 proj = glm::orthoLH_NO(-d * 0.5f, d * 0.5f, -d * 0.5f, d * 0.5f, kShadowNear, kShadowFar);
+  // The shadowed square is one snap step wider than the shadowed distance, so its centre can stay
+  // put while the camera moves within a step: the static casters' depth is then drawn once per
+  // step into a map of their own and copied in, and only the moving casters are drawn every frame.
+  // A step is a whole number of texels, so the shadows do not crawl when the square moves on.
+  const int size = settings_.shadow_map_size;
+  const float extent = settings_.shadow_distance * float(kShadowSnapSteps) / float(kShadowSnapSteps - 1);
+  const float step = extent / float(kShadowSnapSteps);
+  const glm::vec3 dir = glm::normalize(sun.direction);
+  const glm::vec3 center = view.eye + view.forward() * (settings_.shadow_distance * 0.4f);
+  const glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 sun_axes = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+  const glm::vec3 c(sun_axes * glm::vec4(center, 1.0f));
+  const glm::vec3 snapped = glm::round(c / step) * step;
+  const glm::mat4 light_view =
+      glm::translate(glm::mat4(1.0f), glm::vec3(-snapped.x, -snapped.y, kShadowEyeDistance - snapped.z)) * sun_axes;
+  const glm::mat4 proj =
+      glm::orthoLH_NO(-extent * 0.5f, extent * 0.5f, -extent * 0.5f, extent * 0.5f, kShadowNear, kShadowFar);
   light_view_proj_ = proj * light_view;
-  Frustum frustum = Frustum::from(light_view_proj_);
+  const Frustum frustum = Frustum::from(light_view_proj_);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  depth_.use();
+  depth_.set("u_view_proj", light_view_proj_);
 
   PassStream& s = *shadow_stream_;
   s.instances.assign(1, Instance{});
@@ -223,21 +241,24 @@ void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const 
   }
   s.stream.upload(s.instances);
 
-  shadow_map_.bind();
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
-  depth_.use();
-  depth_.set("u_view_proj", light_view_proj_);
-  for (size_t i = 0; i < batches_.size(); ++i) {
-    if (!batches_[i].cast_shadows || !frustum.box_visible(batches_[i].lo, batches_[i].hi)) continue;
-    batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
-    count_draw(batch_meshes_[i]->index_count() / 3, 1);
+  const StaticShadowKey key{snapped, dir, size, extent, batch_signature_};
+  if (!static_shadow_key_ || !(*static_shadow_key_ == key)) {
+    static_shadow_key_ = key;
+    static_shadow_.bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    for (size_t i = 0; i < batches_.size(); ++i) {
+      if (!batches_[i].cast_shadows || !frustum.box_visible(batches_[i].lo, batches_[i].hi)) continue;
+      batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
+      count_draw(batch_meshes_[i]->index_count() / 3, 1);
+    }
+    ++stats_.static_shadow_draws;
   }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_shadow_.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_map_.framebuffer());
+  glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+
+  shadow_map_.bind();
   for (const Group& g : s.groups) {
     g.mesh->draw_instances(s.stream.buffer(), g.first, g.count);
     count_draw(g.mesh->index_count() / 3, g.count);

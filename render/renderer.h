@@ -43,6 +43,7 @@ struct RenderStats {
   int views = 0;        // 1, or 2 with the mirror
   int lights = 0;
   int characters = 0;
+  int static_shadow_draws = 0;  // 1 when the static casters' shadow had to be drawn again
 };
 
 // The main view as the last frame drew it.
@@ -113,6 +114,16 @@ class Renderer {
   bool batches_built_ = false;
   std::unique_ptr<PassStream> shadow_stream_, main_stream_, mirror_stream_;
   ShadowMap shadow_map_;
+  // The static casters' depth, drawn again only when what it shows changes.
+  struct StaticShadowKey {
+    glm::vec3 centre, sun;
+    int size;
+    float extent;
+    uint64_t batches;
+    bool operator==(const StaticShadowKey&) const = default;
+  };
+  ShadowMap static_shadow_;
+  std::optional<StaticShadowKey> static_shadow_key_;
   ColorTarget mirror_;
   bool mirror_drawn_ = false;
   glm::mat4 light_view_proj_{1.0f};

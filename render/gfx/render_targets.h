@@ -32,6 +32,7 @@ class ShadowMap {
   bool resize(int size);
   void bind() const;
   GLuint texture() const { return depth_; }
+  GLuint framebuffer() const { return fbo_; }
   int size() const { return size_; }
 
  private:

@@ -7,6 +7,8 @@
 
 #include "platform/physics/world_impl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 namespace bl::physics {
 namespace {
 
@@ -19,6 +21,9 @@ constexpr btScalar kAnchorBreak = 0.25;   // m of drift: the wheel was dragged o
 constexpr btScalar kAbsShare = 0.85;      // of the grip that ABS and traction control let the wheel use along
 constexpr btScalar kAirDensity = 1.2;     // kg/m^3
 constexpr btScalar kHoldLearning = 0.25;  // share of the tyres' holding impulse taken over as force each substep
+constexpr btScalar kPatchReach = 1.0;     // m a mesh patch reaches past its wheel's ray on every side
+constexpr btScalar kPatchReachMin = 0.125;  // m: the least reach, on the finest meshes
+constexpr size_t kPatchMost = 48;         // triangles in a patch above which its reach is halved
 
 // The wheel's ray: everything solid but the bus itself. Bullet's own group test already leaves
 // out trigger volumes, so a bus never rides on a bus stop's box.
@@ -101,6 +106,39 @@ btScalar effective_mass(const btRigidBody& body, const btRigidBody* ground, cons
   return denominator > SIMD_EPSILON ? 1 / denominator : 0;
 }
 
+
+// A mesh's triangles reported to a ray as Bullet's own mesh ray test reports them (normal into
+// world space, the hit to the wheel's callback), so a hit read from a patch is the same hit.
+struct PatchRay : btTriangleRaycastCallback {
+  PatchRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+           const btCollisionObject& object)
+      : btTriangleRaycastCallback(from, to, result.m_flags), result(result), object(object) {
+    m_hitFraction = result.m_closestHitFraction;
+  }
+  btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int index) override {
+    btCollisionWorld::LocalShapeInfo shape{part, index};
+    btCollisionWorld::LocalRayResult hit(&object, &shape, object.getWorldTransform().getBasis() * normal, fraction);
+    return result.addSingleResult(hit, true);
+  }
+  btCollisionWorld::RayResultCallback& result;
+  const btCollisionObject& object;
+};
+
+// Every broadphase proxy whose box meets the query box.
+struct NearProxies : btBroadphaseAabbCallback {
+  explicit NearProxies(std::vector<btBroadphaseProxy*>& out) : out(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    out.push_back(const_cast<btBroadphaseProxy*>(proxy));
+    return true;
+  }
+  std::vector<btBroadphaseProxy*>& out;
+};
+
+bool is_fixed_mesh(const btCollisionObject& object) {
+  return object.getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && object.isStaticObject() &&
+         !object.isKinematicObject();
+}
+
 }  // namespace
 
 class RaycastChassis::Action : public btActionInterface {
@@ -138,7 +176,27 @@ class RaycastChassis::Action : public btActionInterface {
     btScalar target_forward = 0, target_side = 0;    // contact speeds the anchor asks for
   };
 
+  // A fixed mesh's triangles around one wheel's ray, in the mesh's own space. A wheel's ray moves
+  // a few centimetres a substep, so the mesh's tree is searched once for the box around it and
+  // the ray then meets only the triangles in the patch, until it leaves the box.
+  struct MeshPatch {
+    struct Triangle {
+      btVector3 corner[3];
+      btVector3 lo, hi;
+      int part, index;
+    };
+    const btCollisionObject* object = nullptr;  // null: a free slot
+    uint64_t body = 0;  // the mesh's body id: a new mesh where a removed one lay is another mesh
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    btScalar reach = kPatchReach;
+    bool used = false;
+    std::vector<Triangle> triangles;
+  };
+
   btRigidBody* body() const;
+  // The wheel's ray against everything solid near the chassis (`near_`).
+  void cast_wheel(size_t wheel, btCollisionWorld& world, WheelRay& ray);
+  void cast_mesh(size_t wheel, const btCollisionObject& object, uint64_t body, WheelRay& ray);
   void cast_and_spring(btCollisionWorld* world, btRigidBody& body, btScalar dt);
   void prepare_tyres(btRigidBody& body, btScalar dt);
   void solve_tyres(btRigidBody& body, btScalar dt);
@@ -157,6 +215,8 @@ class RaycastChassis::Action : public btActionInterface {
   std::vector<Contact> contacts_;
   std::vector<btVector3> anchor_;   // in the ground body's space (world space for fixed ground)
   std::vector<const btCollisionObject*> anchor_ground_;
+  std::vector<btBroadphaseProxy*> near_;           // what the wheels' rays may meet this substep
+  std::vector<std::vector<MeshPatch>> patches_;    // per wheel
   btVector3 spring_force_{0, 0, 0}, spring_torque_{0, 0, 0};    // what the springs push with now
   btVector3 hold_force_{0, 0, 0};    // what holds a parked bus on a slope
   btVector3 tyre_impulse_{0, 0, 0};  // the tyres' impulse on the chassis in the last substep
@@ -186,6 +246,7 @@ RaycastChassis::Action::Action(btDiscreteDynamicsWorld& world, const Generationa
   contacts_.resize(n);
   anchor_.resize(n);
   anchor_ground_.resize(n, nullptr);
+  patches_.resize(n);
   world_.addAction(this);
 }
 
@@ -230,21 +291,116 @@ void RaycastChassis::Action::updateAction(btCollisionWorld* world, btScalar dt) 
   set_forces(*chassis, spring_force_ + hold_force_, spring_torque_);
 }
 
+// What the world's ray test would find, among the bodies near the chassis: each body whose box
+// the ray's box meets and that the ray's filter takes goes through Bullet's test of that one body,
+// a fixed mesh through the wheel's patch of it, and boxes through the exact slab test.
+void RaycastChassis::Action::cast_wheel(size_t wheel, btCollisionWorld& world, WheelRay& ray) {
+  for (MeshPatch& p : patches_[wheel]) p.used = false;
+  btVector3 lo = ray.m_rayFromWorld, hi = ray.m_rayFromWorld;
+  lo.setMin(ray.m_rayToWorld), hi.setMax(ray.m_rayToWorld);
+  btTransform from, to;
+  from.setIdentity(), to.setIdentity();
+  from.setOrigin(ray.m_rayFromWorld), to.setOrigin(ray.m_rayToWorld);
+  for (btBroadphaseProxy* proxy : near_) {
+    if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax) || !ray.needsCollision(proxy)) continue;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    const uint64_t id = is_fixed_mesh(*object) ? body_id_of(bodies_, object) : 0;
+    if (id) {
+      cast_mesh(wheel, *object, id, ray);
+    } else {
+      btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), ray);
+    }
+  }
+  ray.merge_box_hit();
+  // A patch of a mesh the ray no longer meets (removed, or the wheel left it) is let go.
+  for (MeshPatch& p : patches_[wheel])
+    if (!p.used) p.object = nullptr;
+}
+
+void RaycastChassis::Action::cast_mesh(size_t wheel, const btCollisionObject& object, uint64_t body, WheelRay& ray) {
+  // In the mesh's own space, as Bullet casts against a mesh.
+  const btTransform to_local = object.getWorldTransform().inverse();
+  const btVector3 from = to_local * ray.m_rayFromWorld, to = to_local * ray.m_rayToWorld;
+  btVector3 lo = from, hi = from;
+  lo.setMin(to), hi.setMax(to);
+
+  std::vector<MeshPatch>& patches = patches_[wheel];
+  MeshPatch* patch = nullptr;
+  for (MeshPatch& p : patches)
+    if (p.object == &object && p.body == body) patch = &p;
+  const bool inside = patch && patch->lo.x() <= lo.x() && patch->lo.y() <= lo.y() && patch->lo.z() <= lo.z() &&
+                      hi.x() <= patch->hi.x() && hi.y() <= patch->hi.y() && hi.z() <= patch->hi.z();
+  if (!inside) {
+    if (!patch) {
+      for (MeshPatch& p : patches)
+        if (!p.object) patch = &p;
+      if (!patch) patch = &patches.emplace_back();
+      patch->object = &object;
+      patch->body = body;
+      patch->reach = kPatchReach;
+    }
+    // Every triangle the ray can meet while it stays in the box: the tree reports each triangle
+    // whose box meets the query box, and a triangle the ray crosses has its box around the ray.
+    struct Collect : btTriangleCallback {
+      explicit Collect(std::vector<MeshPatch::Triangle>& out) : out(out) {}
+      void processTriangle(btVector3* t, int part, int index) override {
+        MeshPatch::Triangle& tri = out.emplace_back();
+        tri.corner[0] = t[0], tri.corner[1] = t[1], tri.corner[2] = t[2];
+        tri.lo = t[0], tri.hi = t[0];
+        tri.lo.setMin(t[1]), tri.lo.setMin(t[2]), tri.hi.setMax(t[1]), tri.hi.setMax(t[2]);
+        tri.part = part, tri.index = index;
+      }
+      std::vector<MeshPatch::Triangle>& out;
+    };
+    const auto& mesh = static_cast<const btBvhTriangleMeshShape&>(*object.getCollisionShape());
+    for (;;) {
+      const btVector3 margin(patch->reach, patch->reach, patch->reach);
+      patch->lo = lo - margin;
+      patch->hi = hi + margin;
+      patch->triangles.clear();
+      Collect collect(patch->triangles);
+      mesh.processAllTriangles(&collect, patch->lo, patch->hi);
+      // On a fine mesh a smaller patch: testing its many triangles would cost more than the
+      // searches saved.
+      if (patch->triangles.size() <= kPatchMost || patch->reach <= kPatchReachMin) break;
+      patch->reach /= 2;
+    }
+  }
+  patch->used = true;
+  PatchRay cast(from, to, ray, object);
+  for (MeshPatch::Triangle& t : patch->triangles) {
+    if (!TestAabbAgainstAabb2(lo, hi, t.lo, t.hi)) continue;
+    cast.processTriangle(t.corner, t.part, t.index);
+  }
+}
+
 void RaycastChassis::Action::cast_and_spring(btCollisionWorld* world, btRigidBody& body, btScalar dt) {
   const btTransform& pose = body.getCenterOfMassTransform();
   btVector3 force_sum(0, 0, 0), torque_sum(0, 0, 0);
   const btVector3 up = pose.getBasis().getColumn(1);
   const btScalar radius = t_.wheel_radius, travel = t_.suspension_travel;
   const btScalar reach = travel + 2 * radius;  // from the tyre's top at the bump stop to its bottom at full droop
+  auto ray_from = [&](size_t i) { return pose * mount_[i] + up * (travel + radius); };
+  // One broadphase query for all the wheels' rays together instead of a walk of the world's
+  // tree per ray: the few bodies near the chassis are all any ray can meet.
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    const btVector3 from = ray_from(i), to = from - up * reach;
+    lo.setMin(from), lo.setMin(to), hi.setMax(from), hi.setMax(to);
+  }
+  near_.clear();
+  if (!contacts_.empty()) {
+    NearProxies near(near_);
+    world->getBroadphase()->aabbTest(lo, hi, near);
+  }
   for (size_t i = 0; i < contacts_.size(); ++i) {
     Contact& c = contacts_[i];
     WheelState& w = state_[i];
     c = Contact{};
-    const btVector3 from = pose * mount_[i] + up * (travel + radius);
+    const btVector3 from = ray_from(i);
     const btVector3 to = from - up * reach;
     WheelRay ray(from, to, &body);
-    world->rayTest(from, to, ray);
-    ray.merge_box_hit();
+    cast_wheel(i, *world, ray);
     const btVector3 normal = ray.hasHit() ? ray.m_hitNormalWorld.normalized() : up;
     const btScalar facing = normal.dot(up);
     if (!ray.hasHit() || facing < kMinFacing) {

@@ -106,7 +106,6 @@ btScalar effective_mass(const btRigidBody& body, const btRigidBody* ground, cons
   return denominator > SIMD_EPSILON ? 1 / denominator : 0;
 }
 
-
 // A mesh's triangles reported to a ray as Bullet's own mesh ray test reports them (normal into
 // world space, the hit to the wheel's callback), so a hit read from a patch is the same hit.
 struct PatchRay : btTriangleRaycastCallback {
@@ -195,7 +194,7 @@ class RaycastChassis::Action : public btActionInterface {
 
   btRigidBody* body() const;
   // The wheel's ray against everything solid near the chassis (`near_`).
-  void cast_wheel(size_t wheel, btCollisionWorld& world, WheelRay& ray);
+  void cast_wheel(size_t wheel, WheelRay& ray);
   void cast_mesh(size_t wheel, const btCollisionObject& object, uint64_t body, WheelRay& ray);
   void cast_and_spring(btCollisionWorld* world, btRigidBody& body, btScalar dt);
   void prepare_tyres(btRigidBody& body, btScalar dt);
@@ -294,7 +293,7 @@ void RaycastChassis::Action::updateAction(btCollisionWorld* world, btScalar dt) 
 // What the world's ray test would find, among the bodies near the chassis: each body whose box
 // the ray's box meets and that the ray's filter takes goes through Bullet's test of that one body,
 // a fixed mesh through the wheel's patch of it, and boxes through the exact slab test.
-void RaycastChassis::Action::cast_wheel(size_t wheel, btCollisionWorld& world, WheelRay& ray) {
+void RaycastChassis::Action::cast_wheel(size_t wheel, WheelRay& ray) {
   for (MeshPatch& p : patches_[wheel]) p.used = false;
   btVector3 lo = ray.m_rayFromWorld, hi = ray.m_rayFromWorld;
   lo.setMin(ray.m_rayToWorld), hi.setMax(ray.m_rayToWorld);
@@ -365,6 +364,8 @@ void RaycastChassis::Action::cast_mesh(size_t wheel, const btCollisionObject& ob
       if (patch->triangles.size() <= kPatchMost || patch->reach <= kPatchReachMin) break;
       patch->reach /= 2;
     }
+    // Back on coarser triangles, the next search reaches further again.
+    if (patch->triangles.size() < kPatchMost / 4) patch->reach = std::min(2 * patch->reach, kPatchReach);
   }
   patch->used = true;
   PatchRay cast(from, to, ray, object);
@@ -389,7 +390,8 @@ void RaycastChassis::Action::cast_and_spring(btCollisionWorld* world, btRigidBod
     lo.setMin(from), lo.setMin(to), hi.setMax(from), hi.setMax(to);
   }
   near_.clear();
-  if (!contacts_.empty()) {
+  // A chassis somewhere not finite meets nothing: the trees' box tests mean nothing there.
+  if (!contacts_.empty() && is_finite(to_glm(lo)) && is_finite(to_glm(hi))) {
     NearProxies near(near_);
     world->getBroadphase()->aabbTest(lo, hi, near);
   }
@@ -400,7 +402,7 @@ void RaycastChassis::Action::cast_and_spring(btCollisionWorld* world, btRigidBod
     const btVector3 from = ray_from(i);
     const btVector3 to = from - up * reach;
     WheelRay ray(from, to, &body);
-    cast_wheel(i, *world, ray);
+    cast_wheel(i, ray);
     const btVector3 normal = ray.hasHit() ? ray.m_hitNormalWorld.normalized() : up;
     const btScalar facing = normal.dot(up);
     if (!ray.hasHit() || facing < kMinFacing) {

@@ -16,12 +16,32 @@ class NoDrive : public DriveSource {
   DriveForce drive(float) const override { return {}; }
 };
 
-enum class Ground { box, box_under_volume, mesh };
+// A square grid of `cell`-sized triangles over [-half, half]^2 at the given height.
+template <class Height>
+MeshDef grid_mesh(float half, float cell, Height height) {
+  MeshDef mesh;
+  const int n = int(2.0f * half / cell) + 1;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const float x = -half + float(i) * cell, z = -half + float(j) * cell;
+      mesh.vertices.push_back({x, height(x, z), z});
+    }
+  for (int j = 0; j + 1 < n; ++j)
+    for (int i = 0; i + 1 < n; ++i) {
+      const uint32_t a = uint32_t(j * n + i), b = a + 1, c = a + uint32_t(n), d = c + 1;
+      mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+    }
+  return mesh;
+}
+
+enum class Ground { box, box_under_volume, mesh, fine_mesh };
 
 // A 12 t box on four wheels dropped onto the ground at the origin; its resting height after 3 s.
 float resting_height(Ground ground) {
   World world;
-  if (ground == Ground::mesh) {
+  if (ground == Ground::fine_mesh) {  // 10 cm triangles: many in reach of each wheel
+    world.add_static_mesh(grid_mesh(5.0f, 0.1f, [](float, float) { return 0.0f; }));
+  } else if (ground == Ground::mesh) {
     MeshDef mesh;
     mesh.vertices = {{-20.0f, 0.0f, -20.0f}, {20.0f, 0.0f, -20.0f}, {-20.0f, 0.0f, 20.0f}, {20.0f, 0.0f, 20.0f}};
     mesh.indices = {0, 2, 1, 1, 2, 3};
@@ -63,30 +83,12 @@ TEST(RaycastChassis, StandsOnBoxesAndMeshesAlikeAndNeverOnAVolume) {
   // Fully extended, the wheels' bottoms are 1.1 m below the body's middle; loaded, a little less.
   EXPECT_GT(on_box, 0.9f);
   EXPECT_LT(on_box, 1.1f);
-  for (Ground g : {Ground::box_under_volume, Ground::mesh}) {
-    SCOPED_TRACE(g == Ground::mesh ? "mesh" : "volume over the box");
+  for (Ground g : {Ground::box_under_volume, Ground::mesh, Ground::fine_mesh}) {
+    SCOPED_TRACE(g == Ground::mesh ? "mesh" : g == Ground::fine_mesh ? "fine mesh" : "volume over the box");
     EXPECT_NEAR(resting_height(g), on_box, 0.002f);
   }
 }
 
-
-// A square grid of `cell`-sized triangles over [-half, half]^2 at the given height.
-template <class Height>
-MeshDef grid_mesh(float half, float cell, Height height) {
-  MeshDef mesh;
-  const int n = int(2.0f * half / cell) + 1;
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const float x = -half + float(i) * cell, z = -half + float(j) * cell;
-      mesh.vertices.push_back({x, height(x, z), z});
-    }
-  for (int j = 0; j + 1 < n; ++j)
-    for (int i = 0; i + 1 < n; ++i) {
-      const uint32_t a = uint32_t(j * n + i), b = a + 1, c = a + uint32_t(n), d = c + 1;
-      mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
-    }
-  return mesh;
-}
 
 // The 12 t box on four wheels of resting_height(), standing at `at` once settle() has run.
 struct Bus {

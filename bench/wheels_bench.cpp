@@ -77,6 +77,7 @@ class OwnCar : public physics::DriveSource {
     world_.step(kStep);
   }
   glm::vec3 position() const { return world_.position(bus_); }
+  float speed() const { return glm::length(world_.linear_velocity(bus_)); }
 
  private:
   physics::World world_{physics::WorldDef{{0.0f, -9.81f, 0.0f}, kSubstep}};
@@ -145,6 +146,7 @@ class BulletCar {
     const btVector3 p = vehicle_->getChassisWorldTransform().getOrigin();
     return {p.x(), p.y(), p.z()};
   }
+  float speed() const { return std::abs(vehicle_->getCurrentSpeedKmHour()) / 3.6f; }
 
  private:
   btRigidBody& add_fixed(std::unique_ptr<btCollisionShape> shape, const btVector3& at, btScalar mass,
@@ -187,6 +189,7 @@ void drive(benchmark::State& state, Ground ground, bool counted) {
   // A car that fell through, rolled or drove off would be measuring something else.
   const glm::vec3 p = car.position();
   if (!(p.y > 0.3f && p.y < 2.0f) || glm::length(glm::vec2(p.x, p.z)) > 60.0f) state.SkipWithError("the car left its circle");
+  state.counters["speed"] = car.speed();  // m/s at the end: both sides were driving
   if (counted) state.counters["steps"] = 500;
 }
 

@@ -45,8 +45,7 @@ BusHud bus_hud() {
   hud.engine_on = controller->engine_running();
   hud.player_control = controller->player_control();
   hud.start_waiting = !hud.player_control && shown_engine_start() != nullptr;
-  const int gear = controller->gear();
-  hud.gear = gear < 0 ? "R" : gear == 0 ? "N" : std::to_string(gear);
+  hud.gear = gear_label(controller->gear());
   if (const auto* drive = controller->object().get_component<BusDrive>()) hud.reversing = drive->reversing();
   if (const auto* signals = controller->object().get_component<BusSignals>()) {
     hud.indicator = signals->signals().signal();

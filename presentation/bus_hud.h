@@ -16,7 +16,7 @@ struct ControlSettings;
 struct BusHud {
   bool present = false;     // false: no bus in play (menus, cut-scenes without a bus)
   float speed_kmh = 0.0f;   // along the heading; negative while reversing
-  std::string gear = "N";   // "R", "N" (engine off), "1", "2", ...
+  std::string gear = "N";   // "R", "N" (engine off), "D1", "D2", ... (vehicle::gear_label)
   float rpm = 0.0f;
   bool engine_on = false;
   bool player_control = false;

@@ -54,10 +54,9 @@ int BusDrive::wheels_held() const {
   return int(std::count_if(w.begin(), w.end(), [](const WheelState& s) { return s.anchored; }));
 }
 
-std::string BusDrive::gear_name() const {
-  const int g = gear();
-  return g < 0 ? "R" : g == 0 ? "N" : std::to_string(g);
-}
+std::string gear_label(int gear) { return gear < 0 ? "R" : gear == 0 ? "N" : "D" + std::to_string(gear); }
+
+std::string BusDrive::gear_name() const { return gear_label(gear()); }
 
 
 void BusDrive::update() { place_wheel_meshes(); }

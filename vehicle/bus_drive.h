@@ -17,6 +17,11 @@
 
 namespace bl::vehicle {
 
+// What the selector shows for a gear (-1 reverse, 0 engine off, 1.. forward): "R", "N", or "D"
+// with the gear the automatic holds ("D1", "D2", ...). A bare number reads as a manual gearbox
+// the player is to shift, which this bus never asks of them.
+std::string gear_label(int gear);
+
 class BusModel;
 
 class BusDrive : public Component, public BusTuning {
@@ -78,7 +83,7 @@ class BusDrive : public Component, public BusTuning {
   BusModel* model() const;
   float speed_kmh() const;
   int gear() const;
-  std::string gear_name() const;  // "R", "N", "1", "2", ...
+  std::string gear_name() const;  // gear_label() of the engaged gear
   float rpm() const;
   bool reversing() const;
   // What the driver waits for before the gearbox takes the direction asked for: "" (nothing),

@@ -283,8 +283,7 @@ void UiPainter::draw_hud(const vehicle::BusHud& hud, const std::string& hint, fl
   text(dl, 46 * s, {box.x + 8 * s, box.y + 4 * s, box.w * 0.58f, 56 * s}, speed, IM_COL32_WHITE, "right");
   text(dl, 18 * s, {box.x + box.w * 0.64f, box.y + 20 * s, box.w * 0.34f, 24 * s}, "km/h",
        IM_COL32(200, 205, 215, 255), "left");
-  std::string gear = hud.gear == "R" || hud.gear == "N" ? hud.gear : "Gear " + hud.gear;
-  text(dl, 26 * s, {box.x + box.w * 0.22f, box.y + 62 * s, box.w * 0.56f, 40 * s}, gear,
+  text(dl, 26 * s, {box.x + box.w * 0.22f, box.y + 62 * s, box.w * 0.56f, 40 * s}, hud.gear,
        hud.reversing ? IM_COL32(255, 120, 90, 255) : IM_COL32(255, 210, 90, 255), "center");
   // Indicator arrows either side of the gear, lit as the lamps blink.
   auto arrow = [&](float cx, float dir, bool lit) {

@@ -131,6 +131,7 @@ TEST_F(Signals, TheHudShowsTheBusInPlay) {
   EXPECT_NEAR(hud.speed_kmh, speed_kmh(), 0.5f);
   EXPECT_GT(hud.speed_kmh, 10.0f);
   EXPECT_EQ(hud.gear, drive_->gear_name());
+  EXPECT_EQ(hud.gear, "D" + std::to_string(drive_->gear())) << "an automatic: D and the gear it holds";
   EXPECT_GT(hud.rpm, tuning().idle_rpm);
   EXPECT_TRUE(hud.engine_on && hud.player_control);
   EXPECT_EQ(hud.indicator, Signal::right);

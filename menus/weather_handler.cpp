@@ -3,15 +3,20 @@
 #include "ads/ads_manager.h"
 #include "ads/reward_grants.h"
 #include "core/prefs.h"
+#include "core/road_conditions.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/object_switch.h"
+#include "platform/runtime/scene_object.h"
 
 namespace bl {
 
 BL_REGISTER(Weather_Handler)
 
 void Weather_Handler::started() {
-  // With no weather ever chosen the scene keeps its own sky, fog, light and rain.
+  // With no weather ever chosen the scene keeps its own sky, fog, light and rain, and its road is
+  // wet only where the scene itself starts in the rain.
+  const SceneObject* own_rain = Rain.get();
+  road_conditions().grip = own_rain && own_rain->active_self() ? kWetRoadGrip : 1.0f;
   if (flag_set(keys::day)) SetSkySkybox();
   if (flag_set(keys::night)) SetNightSkybox();
   if (flag_set(keys::rain)) SetRainSkybox();
@@ -24,6 +29,7 @@ void Weather_Handler::SetSkySkybox() {
   sky().fog = false;
   set_object_active(DirectionalLight, true);
   set_object_active(Rain, false);
+  road_conditions().grip = 1.0f;
 }
 
 void Weather_Handler::SetNightSkybox() {
@@ -31,6 +37,7 @@ void Weather_Handler::SetNightSkybox() {
   sky().fog = true;
   set_object_active(DirectionalLight, false);
   set_object_active(Rain, false);
+  road_conditions().grip = 1.0f;
 }
 
 void Weather_Handler::SetRainSkybox() {
@@ -38,6 +45,7 @@ void Weather_Handler::SetRainSkybox() {
   sky().fog = true;
   set_object_active(DirectionalLight, false);
   set_object_active(Rain, true);
+  road_conditions().grip = kWetRoadGrip;
 }
 
 void Weather_Handler::SkyChanger(int ind) {

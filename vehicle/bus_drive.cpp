@@ -48,6 +48,8 @@ std::string BusDrive::gear_wait() const {
 float BusDrive::steer_angle_deg() const { return model() ? model()->steer_angle_deg() : 0.0f; }
 int BusDrive::wheels_on_ground() const { return model() ? model()->wheels_on_ground() : 0; }
 
+float BusDrive::road_grip() const { return model() ? model()->tyre_grip_now() : tyre_grip; }
+
 int BusDrive::wheels_held() const {
   if (!model()) return 0;
   const auto& w = model()->wheels();

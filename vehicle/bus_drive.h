@@ -68,6 +68,7 @@ class BusDrive : public Component, public BusTuning {
         .property("reversing", [](const BusDrive& b) { return b.reversing(); })
         .property("gearWait", [](const BusDrive& b) { return b.gear_wait(); })
         .property("steerAngle", [](const BusDrive& b) { return double(b.steer_angle_deg()); })
+        .property("roadGrip", [](const BusDrive& b) { return double(b.road_grip()); })
         .property("wheelsOnGround", [](const BusDrive& b) { return b.wheels_on_ground(); })
         .property("wheelsHeld", [](const BusDrive& b) { return b.wheels_held(); });
   }
@@ -92,6 +93,7 @@ class BusDrive : public Component, public BusTuning {
   std::string gear_wait() const;
   float steer_angle_deg() const;
   int wheels_on_ground() const;
+  float road_grip() const;  // the tyres' friction coefficient on the road as it is now (rain lowers it)
   int wheels_held() const;  // braked wheels standing fast on their spot
 
  private:

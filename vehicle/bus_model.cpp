@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/road_conditions.h"
 #include "platform/runtime/scene_object.h"
 #include "vehicle/steering_geometry.h"
 
@@ -70,6 +71,8 @@ void BusModel::bind() {
 const std::vector<WheelState>& BusModel::wheels() const { return chassis_ ? chassis_->wheels() : kNoWheels; }
 int BusModel::wheels_on_ground() const { return chassis_ ? chassis_->wheels_on_ground() : 0; }
 
+float BusModel::tyre_grip_now() const { return chassis_ ? chassis_->tyre_grip() : tuning_.tyre_grip; }
+
 int BusModel::wheels_sliding() const {
   int n = 0;
   for (const WheelState& w : wheels()) n += w.contact && w.sliding;
@@ -81,6 +84,7 @@ void BusModel::step(float dt, const VehicleInputs& in) {
   physics::Body* body = body_.get();
   if (!body || !chassis_) return;
   chassis_->begin_step();
+  chassis_->set_tyre_grip(tuning_.tyre_grip * road_conditions().grip);
   speed_ = glm::dot(body->velocity(), body->object().forward());
   const bool at_rest = std::abs(speed_) < kAtRest;
   choose_direction(dt, in, at_rest);

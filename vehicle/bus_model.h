@@ -50,6 +50,8 @@ class BusModel final : public VehicleModel {
   const std::vector<WheelState>& wheels() const;
   int wheels_on_ground() const;
   int wheels_sliding() const;  // on the road and out of grip (a skid), after the last substep
+  // The tyres' friction coefficient on the road as it is now (the tuning's, lowered on a wet road).
+  float tyre_grip_now() const;
 
  private:
   void bind();

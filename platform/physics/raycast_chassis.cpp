@@ -156,6 +156,7 @@ class RaycastChassis::Action : public btActionInterface {
   std::vector<WheelCommand> commands_;
   std::vector<WheelState> state_;
   float driven_speed_ = 0.0f;
+  float tyre_grip_ = 0.0f;  // the layout's until the road changes
 
  private:
   // One wheel's tyre contact during a substep.
@@ -234,11 +235,14 @@ const std::vector<WheelState>& RaycastChassis::wheels() const { return action_->
 float RaycastChassis::driven_wheel_speed() const { return action_->driven_speed_; }
 int RaycastChassis::wheels_on_ground() const { return action_->wheels_on_ground(); }
 void RaycastChassis::begin_step() { action_->begin_step(); }
+void RaycastChassis::set_tyre_grip(float grip) { action_->tyre_grip_ = grip; }
+float RaycastChassis::tyre_grip() const { return action_->tyre_grip_; }
 
 RaycastChassis::Action::Action(btDiscreteDynamicsWorld& world, const GenerationalPool<BodyRecord>& bodies,
                                BodyId chassis, glm::vec3 center, const ChassisLayout& layout, const DriveSource& drive)
     : chassis_(chassis), world_(world), bodies_(bodies), t_(layout), drive_(drive) {
   const size_t n = t_.wheels.size();
+  tyre_grip_ = t_.tyre_grip;
   for (const ChassisWheel& w : t_.wheels) mount_.push_back(to_bt(w.position - center));
   commands_.resize(n);
   state_.resize(n);
@@ -505,7 +509,7 @@ void RaycastChassis::Action::prepare_tyres(btRigidBody& body, btScalar dt) {
     const bool powered = t_.wheels[i].driven && driven > 0;
     c.mass_forward = effective_mass(body, c.ground, c.apply_at, c.forward);
     c.mass_side = effective_mass(body, c.ground, c.apply_at, c.side);
-    c.grip = t_.tyre_grip * c.load * dt;
+    c.grip = tyre_grip_ * c.load * dt;
     btScalar resist = commands_[i].brake_force + t_.rolling_resistance * c.load;
     if (powered) {
       c.drive = drive.force / driven * dt;

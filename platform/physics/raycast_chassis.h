@@ -86,6 +86,9 @@ class RaycastChassis {
   // Mean rolling speed of the driven wheels on the ground, else the chassis's forward speed (m/s).
   float driven_wheel_speed() const;
   int wheels_on_ground() const;
+  // The tyres' friction coefficient from now on: the road's grip changes with the weather.
+  void set_tyre_grip(float grip);
+  float tyre_grip() const;
   // Before each world step: Bullet dropped the spring forces at the end of the last one.
   void begin_step();
 

@@ -2,6 +2,7 @@
 // distance, the low-speed turn and the speed-dependent lock, one row per bus of the fixture.
 #include "tests/vehicle/vehicle_fixture.h"
 
+#include "core/road_conditions.h"
 #include "vehicle/steering_geometry.h"
 
 namespace bl::vehicle::testing {
@@ -25,11 +26,11 @@ class BusDriving : public VehicleScene, public ::testing::WithParamInterface<Bus
   }
 
   // Full service braking as the figures give it: the brakes, unless the tyres' grip (with the
-  // share ABS leaves them) runs out first.
-  float braking_decel() const {
+  // share ABS leaves them, on a road giving `road_grip` of the dry grip) runs out first.
+  float braking_decel(float road_grip = 1.0f) const {
     const BusTuning& t = tuning();
     const float brakes = t.brake_torque / t.wheel_radius * float(t.wheels.size()) / body_->mass;
-    const float grip = (t.abs ? 0.85f : 1.0f) * t.tyre_grip * 9.81f;
+    const float grip = (t.abs ? 0.85f : 1.0f) * t.tyre_grip * road_grip * 9.81f;
     return std::min(brakes, grip);
   }
 };
@@ -73,6 +74,35 @@ TEST_P(BusDriving, FullBrakeFromTopSpeedStopsWithinItsTunedDistance) {
   EXPECT_LT(std::abs(heading_deg() - heading), 2.0f) << "a straight stop stays straight";
   run(3.0);
   EXPECT_LT(glm::length(body_->velocity()), 0.01f) << "and stays stopped";
+}
+
+// The rain sky wets the road (core/road_conditions.h): from 50 km/h the bus stops over the
+// distance its brakes give on the dry road and its tyres' lower grip on the wet one, never shorter.
+TEST_P(BusDriving, FullBrakeFromFiftyStopsOverTheDistanceTheRoadAllows) {
+  struct Road {
+    const char* name;
+    float grip;
+  };
+  float dry = 0.0f;
+  for (const Road road : {Road{"dry", 1.0f}, Road{"wet", kWetRoadGrip}}) {
+    SCOPED_TRACE(road.name);
+    SetUp();
+    road_conditions().grip = road.grip;
+    launch_at(50.0f);
+    run(0.02);
+    EXPECT_NEAR(drive_->road_grip(), tuning().tyre_grip * road.grip, 1e-4f) << "the tyres take the road's grip";
+    const float v = speed();
+    const glm::vec3 start = position();
+    drive().brake = 1.0f;
+    double t = 0;
+    while (speed() > 0.01f && t < 20.0) run(0.02), t += 0.02;
+    const float distance = glm::length(position() - start);
+    const float on_paper = v * v / (2.0f * braking_decel(road.grip));
+    EXPECT_LE(distance, 1.2f * on_paper + 1.0f);
+    EXPECT_GE(distance, 0.8f * on_paper);
+    if (road.grip == 1.0f) dry = distance;
+    else EXPECT_GE(distance, dry - 0.2f) << "a wet road never stops the bus sooner";
+  }
 }
 
 // Round a full-lock turn at walking pace the bus turns about one centre on its rear axle line:

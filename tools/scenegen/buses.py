@@ -3,26 +3,29 @@ import palette as P
 
 # name: the ownership key; price in coins; look and handling figures for the driving model.
 # Handling: engine torque curve (rpm, N m), gears, brakes and top speed differ per bus, so the
-# garage's buses drive differently (a nimble minibus, a heavy coach, ...).
+# garage's buses drive differently (a nimble minibus, a heavy coach, ...). bench/handling_bench.cpp
+# measures what they give (0-50 km/h, top speed, braking dry and wet) beside the targets. The
+# service brakes give every bus about 4.3 m/s^2 (50 km/h to a stop in some 22 m, as standing
+# passengers can take); the coach pulls away slower than the city buses and runs on to 100.
 BUSES = [
     {"name": "CityHopper", "price": 0, "length": 10.5, "color": (0.95, 0.75, 0.1, 1), "mass": 10500,
      "torque": [[600, 650], [1100, 950], [1600, 950], [2300, 700]], "gears": [3.0, 1.75, 1.3, 1.0, 0.75],
-     "final": 4.9, "brake": 8000, "top": 75, "lock": 40, "grip": 0.9},
+     "final": 4.9, "brake": 5800, "top": 75, "lock": 40, "grip": 0.9},
     {"name": "MetroLiner", "price": 3000, "length": 12.0, "color": (0.15, 0.45, 0.85, 1), "mass": 12000,
      "torque": [[600, 700], [1100, 1000], [1600, 1000], [2300, 750]], "gears": [3.0, 1.75, 1.3, 1.0, 0.75],
-     "final": 4.9, "brake": 9000, "top": 80, "lock": 40, "grip": 0.9},
+     "final": 4.9, "brake": 6400, "top": 80, "lock": 40, "grip": 0.9},
     {"name": "Minibus", "price": 6000, "length": 7.5, "color": (0.9, 0.9, 0.92, 1), "mass": 5000,
      "torque": [[750, 300], [1500, 460], [2800, 460], [3800, 340]], "gears": [3.9, 2.2, 1.5, 1.0, 0.8],
-     "final": 4.1, "brake": 3200, "top": 100, "lock": 42, "grip": 0.95},
+     "final": 4.1, "brake": 2700, "top": 100, "lock": 42, "grip": 0.95},
     {"name": "RedRover", "price": 10000, "length": 11.0, "color": (0.8, 0.12, 0.12, 1), "mass": 11500,
      "torque": [[600, 850], [1100, 1250], [1600, 1250], [2300, 900]], "gears": [3.2, 1.9, 1.35, 1.0, 0.78],
-     "final": 4.6, "brake": 9500, "top": 85, "lock": 40, "grip": 0.92},
+     "final": 4.6, "brake": 6200, "top": 85, "lock": 40, "grip": 0.92},
     {"name": "Coach", "price": 15000, "length": 13.0, "color": (0.2, 0.6, 0.35, 1), "mass": 15000,
-     "torque": [[600, 1100], [1000, 2000], [1500, 2000], [2200, 1400]], "gears": [3.4, 2.0, 1.35, 1.0, 0.8, 0.65],
-     "final": 3.4, "brake": 11000, "top": 100, "lock": 38, "grip": 0.9},
+     "torque": [[600, 650], [1000, 1150], [1500, 1150], [2200, 800]], "gears": [3.4, 2.0, 1.35, 1.0, 0.8, 0.65],
+     "final": 3.4, "brake": 5400, "top": 100, "lock": 38, "grip": 0.9},
     {"name": "Articulated", "price": 25000, "length": 14.0, "color": (0.55, 0.3, 0.7, 1), "mass": 17000,
      "torque": [[600, 1300], [1000, 2300], [1500, 2300], [2200, 1600]], "gears": [3.4, 2.0, 1.35, 1.0, 0.8, 0.65],
-     "final": 3.6, "brake": 12500, "top": 95, "lock": 38, "grip": 0.9},
+     "final": 3.6, "brake": 6100, "top": 95, "lock": 38, "grip": 0.9},
 ]
 BUS_LAYER = 8    # what traffic cars look out for, beside each other (layer 9)
 HEIGHT = 2.9     # body height; the body's bottom sits 0.3 m above the road

@@ -1,0 +1,190 @@
+// How every bus of the garage drives, on the real physics: each bus as the driving scenes carry it
+// (its Body, controller and handling figures from assets/scenes/Bus_City_Day.json, which
+// tools/scenegen/generate.py writes from tools/scenegen/buses.py) alone on a flat road 6 km long,
+// driven by the player's pedals at the game's 0.02 s step. One row per bus:
+//
+//   zero_50_s    full throttle from rest to 50 km/h, seconds
+//   top_kmh      full throttle until the speed stops rising (under 0.1 km/h gained in 5 s)
+//   brake_dry_m  full brake from 50 km/h to a stop on dry asphalt, metres
+//   brake_wet_m  the same on the wet road the rain sky gives (core/road_conditions.h)
+//
+// and, as its label, the targets the garage is tuned to and which figures miss them ("off:").
+// The time column is what simulating the four runs cost, not a handling figure.
+//
+// Run by hand after retuning a bus (build/release, so the physics runs as in the game):
+//   taskset -c 6-14 build/release/bench/handling_bench
+//   taskset -c 6-14 build/release/bench/handling_bench --benchmark_filter=Coach
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/road_conditions.h"
+#include "platform/physics/components.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/scene_object.h"
+
+namespace bl {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr float kStep = 0.02f;
+constexpr float kStartZ = -2900.0f;  // the road runs from z = -3000 to 3000
+
+// What the garage is tuned to. Braking is the same target for every bus.
+struct Target {
+  float zero_50_min, zero_50_max;  // s
+  float top_min, top_max;          // km/h
+};
+constexpr float kBrakeMin = 20.0f, kBrakeMax = 28.0f;  // m, 50 -> 0 dry; wet must be longer
+
+// The city buses set the middle of the garage, the minibus the quick end and the coach the long
+// legs; the rest sit between them.
+Target target_for(const std::string& bus) {
+  if (bus == "Bus_CityHopper" || bus == "Bus_MetroLiner") return {9.0f, 12.0f, 70.0f, 80.0f};
+  if (bus == "Bus_Minibus") return {6.0f, 8.0f, 80.0f, 100.0f};
+  if (bus == "Bus_Coach") return {12.0f, 16.0f, 90.0f, 100.0f};
+  return {8.0f, 14.0f, 75.0f, 95.0f};
+}
+
+// The buses in garage order, as the city scene carries them, reduced to what drives: the wheel
+// meshes, sounds, doors and seats are left behind.
+std::vector<json> garage() {
+  std::ifstream in(std::string(BUSLANE_SOURCE_DIR) + "/assets/scenes/Bus_City_Day.json");
+  const json scene = json::parse(in);
+  std::vector<json> buses;
+  for (const json& o : scene["objects"]) {
+    bool drives = false;
+    for (const json& c : o.value("components", json::array())) drives = drives || c["type"] == "BusDrive";
+    if (!drives) continue;
+    json bus = {{"name", o["name"]}, {"tag", "Player"}, {"position", {0.0f, 0.05f, kStartZ}}, {"components", json::array()}};
+    for (json c : o["components"]) {
+      if (c["type"] == "Body") c["kinematic"] = false;  // the level hands it over dynamic
+      if (c["type"] == "BusDrive") c.erase("WheelObjects");
+      if (c["type"] == "Body" || c["type"] == "VehicleController" || c["type"] == "BusDrive") bus["components"].push_back(c);
+    }
+    buses.push_back(bus);
+  }
+  return buses;
+}
+
+// One bus on the flat road, fresh for each run.
+class Road {
+ public:
+  Road(const json& bus, bool wet) {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("buslane-handling-bench-" + std::to_string(::getpid()) + "-" + bus["name"].get<std::string>());
+    std::filesystem::create_directories(dir_);
+    const json ground = {{"name", "Road"},
+                         {"position", {0.0f, -0.5f, 0.0f}},
+                         {"components", json::array({{{"type", "BoxCollider"}, {"size", {200, 1, 6000}}}})}};
+    std::ofstream(dir_ / "scenes.json") << json::array({"Handling"}).dump();
+    std::ofstream(dir_ / "Handling.json") << json{{"objects", {ground, bus}}}.dump();
+    RuntimeOptions o;
+    o.scenes_dir = dir_;
+    runtime_ = std::make_unique<Runtime>(std::move(o));
+    if (!runtime_->load_scene_now("Handling").empty()) std::abort();
+    runtime_->walk_objects([&](SceneObject& o) {
+      if (auto* b = o.get_component<physics::Body>()) body_ = b;
+    });
+    if (!body_) std::abort();
+    // What the rain sky does to the road (menus/Weather_Handler).
+    road_conditions().grip = wet ? kWetRoadGrip : 1.0f;
+    for (int i = 0; i < 100; ++i) step();  // onto its springs, at rest
+  }
+  ~Road() {
+    runtime_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  Input::Drive& pedals() { return runtime_->input().drive; }
+  void step() { runtime_->frame(kStep); }
+  float kmh() const { return glm::dot(body_->velocity(), body_->object().forward()) * 3.6f; }
+  float z() const { return body_->object().position().z; }
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<Runtime> runtime_;
+  physics::Body* body_ = nullptr;
+};
+
+// Seconds of full throttle from rest to 50 km/h; NaN if it never gets there in a minute.
+float zero_to_50(const json& bus) {
+  Road road(bus, false);
+  road.pedals().throttle = 1.0f;
+  for (int i = 1; i <= 3000; ++i) {
+    road.step();
+    if (road.kmh() >= 50.0f) return float(i) * kStep;
+  }
+  return NAN;
+}
+
+// Full throttle until the speed stops rising: less than 0.1 km/h gained over the last 5 s.
+float top_speed(const json& bus) {
+  Road road(bus, false);
+  road.pedals().throttle = 1.0f;
+  constexpr int kWindow = int(5.0f / kStep);
+  std::vector<float> history;
+  for (int i = 0; i < int(240.0f / kStep); ++i) {
+    road.step();
+    history.push_back(road.kmh());
+    if (history.size() > kWindow && history.back() - history[history.size() - 1 - kWindow] < 0.1f) break;
+  }
+  return history.back();
+}
+
+// Metres from the moment the bus passes 50 km/h under full throttle, the pedal swapped for a full
+// brake, to the stop.
+float braking_distance(const json& bus, bool wet) {
+  Road road(bus, wet);
+  road.pedals().throttle = 1.0f;
+  for (int i = 0; i < 3000 && road.kmh() < 50.0f; ++i) road.step();
+  const float from = road.z();
+  road.pedals() = {};
+  road.pedals().brake = 1.0f;
+  for (int i = 0; i < 1500 && road.kmh() > 0.05f; ++i) road.step();
+  return road.z() - from;
+}
+
+void BM_Handling(benchmark::State& state, const json& bus) {
+  float zero_50 = 0, top = 0, dry = 0, wet = 0;
+  for (auto _ : state) {
+    zero_50 = zero_to_50(bus);
+    top = top_speed(bus);
+    dry = braking_distance(bus, false);
+    wet = braking_distance(bus, true);
+  }
+  state.counters["zero_50_s"] = zero_50;
+  state.counters["top_kmh"] = top;
+  state.counters["brake_dry_m"] = dry;
+  state.counters["brake_wet_m"] = wet;
+  const Target t = target_for(bus["name"]);
+  char label[160];
+  std::snprintf(label, sizeof label, "targets 0-50 %.0f-%.0f s, top %.0f-%.0f, brake %.0f-%.0f m dry, longer wet",
+                t.zero_50_min, t.zero_50_max, t.top_min, t.top_max, kBrakeMin, kBrakeMax);
+  std::string off;
+  auto miss = [&](bool bad, const char* what) { if (bad) off += off.empty() ? std::string(what) : std::string(", ") + what; };
+  miss(!(zero_50 >= t.zero_50_min && zero_50 <= t.zero_50_max), "0-50");
+  miss(!(top >= t.top_min && top <= t.top_max), "top");
+  miss(!(dry >= kBrakeMin && dry <= kBrakeMax), "dry");
+  miss(!(wet > dry), "wet");
+  state.SetLabel(std::string(label) + (off.empty() ? "" : "; off: " + off));
+}
+
+// One benchmark per bus of the garage, named after it, in garage order.
+const bool kRegistered = [] {
+  for (const json& bus : garage())
+    benchmark::RegisterBenchmark(("Handling/" + bus["name"].get<std::string>()).c_str(), BM_Handling, bus)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace
+}  // namespace bl

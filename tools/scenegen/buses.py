@@ -5,7 +5,7 @@ import palette as P
 # Handling: engine torque curve (rpm, N m), gears, brakes and top speed differ per bus, so the
 # garage's buses drive differently (a nimble minibus, a heavy coach, ...). bench/handling_bench.cpp
 # measures what they give (0-50 km/h, top speed, braking dry and wet) beside the targets. The
-# service brakes give every bus about 4.3 m/s^2 (50 km/h to a stop in some 22 m, as standing
+# service brakes give every bus about 4.3 m/s^2 (50 km/h to a stop in some 21 m, as standing
 # passengers can take); the coach pulls away slower than the city buses and runs on to 100.
 BUSES = [
     {"name": "CityHopper", "price": 0, "length": 10.5, "color": (0.95, 0.75, 0.1, 1), "mass": 10500,

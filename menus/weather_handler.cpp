@@ -16,7 +16,7 @@ void Weather_Handler::started() {
   // With no weather ever chosen the scene keeps its own sky, fog, light and rain, and its road is
   // wet only where the scene itself starts in the rain.
   const SceneObject* own_rain = Rain.get();
-  road_conditions().grip = own_rain && own_rain->active_self() ? kWetRoadGrip : 1.0f;
+  road_conditions().set_wet(own_rain && own_rain->active_self());
   if (flag_set(keys::day)) SetSkySkybox();
   if (flag_set(keys::night)) SetNightSkybox();
   if (flag_set(keys::rain)) SetRainSkybox();
@@ -29,7 +29,7 @@ void Weather_Handler::SetSkySkybox() {
   sky().fog = false;
   set_object_active(DirectionalLight, true);
   set_object_active(Rain, false);
-  road_conditions().grip = 1.0f;
+  road_conditions().set_wet(false);
 }
 
 void Weather_Handler::SetNightSkybox() {
@@ -37,7 +37,7 @@ void Weather_Handler::SetNightSkybox() {
   sky().fog = true;
   set_object_active(DirectionalLight, false);
   set_object_active(Rain, false);
-  road_conditions().grip = 1.0f;
+  road_conditions().set_wet(false);
 }
 
 void Weather_Handler::SetRainSkybox() {
@@ -45,7 +45,7 @@ void Weather_Handler::SetRainSkybox() {
   sky().fog = true;
   set_object_active(DirectionalLight, false);
   set_object_active(Rain, true);
-  road_conditions().grip = kWetRoadGrip;
+  road_conditions().set_wet(true);
 }
 
 void Weather_Handler::SkyChanger(int ind) {

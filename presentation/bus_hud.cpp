@@ -5,6 +5,7 @@
 
 #include "core/engine_start.h"
 #include "core/prefs.h"
+#include "core/road_conditions.h"
 #include "passengers/civilian_passenger.h"
 #include "platform/character/third_person_controller.h"
 #include "platform/runtime/runtime.h"
@@ -53,6 +54,16 @@ BusHud bus_hud() {
     hud.right_lit = signals->signals().right_lit();
     hud.horn = signals->horn();
   }
+  // The first frame the player drives on a wet road starts the notice; the road keeps that it was
+  // told, so the notice runs once per shower however often the HUD is read.
+  RoadConditions& road = road_conditions();
+  if (hud.player_control && road.wet()) {
+    if (!road.wet_told) {
+      road.wet_told = true;
+      road.tell_wet_until = rt().time() + kWetNoticeSeconds;
+    }
+    hud.wet_notice = rt().time() < road.tell_wet_until;
+  }
   if (hud.player_control)
     if (std::optional<NextGoal> goal = next_goal(controller->object().position())) {
       hud.goal = goal->kind;
@@ -72,6 +83,7 @@ std::string hud_hint(const BusHud& hud, const ControlSettings& controls) {
   if (hud.player_control && hud.goal == NextGoal::Kind::stop && hud.goal_m <= kSlowDownMetres &&
       std::abs(hud.speed_kmh) > kSlowDownKmh)
     return "Bus stop ahead: slow down, the bus stops at the sign";
+  if (hud.wet_notice) return "Wet road: the bus needs longer to stop";
   return {};
 }
 

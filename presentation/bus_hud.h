@@ -35,6 +35,7 @@ struct BusHud {
   // (0: a level without passengers).
   int seated = 0;
   int seats = 0;
+  bool wet_notice = false;  // the road has just turned wet under the player's bus
 };
 
 // The HUD figures of the bus in play (the first vehicle controller active in the scene), and
@@ -45,9 +46,11 @@ BusHud bus_hud();
 // stop takes the bus the moment it rolls in, at whatever speed.
 inline constexpr float kSlowDownMetres = 60.0f;
 inline constexpr float kSlowDownKmh = 12.0f;
+// How long the HUD says the road is wet, once per shower, from when the player has the bus on it.
+inline constexpr double kWetNoticeSeconds = 6.0;
 
 // The one line the HUD says to the player now, or empty: walk to the bus, press START (naming its
-// key from `controls`), slow down for the stop ahead.
+// key from `controls`), slow down for the stop ahead, the road is wet.
 std::string hud_hint(const BusHud& hud, const ControlSettings& controls);
 
 }  // namespace bl::vehicle

@@ -95,6 +95,9 @@ TEST(BusHudHint, SaysWhatToDoNow) {
       {hud([](BusHud& h) { h.player_control = true, h.goal = NextGoal::Kind::stop, h.goal_m = 50, h.speed_kmh = 8; }), controls, ""},
       {hud([](BusHud& h) { h.player_control = true, h.goal = NextGoal::Kind::stop, h.goal_m = 90, h.speed_kmh = 40; }), controls, ""},
       {hud([](BusHud& h) { h.player_control = true, h.goal = NextGoal::Kind::finish, h.goal_m = 20, h.speed_kmh = 40; }), controls, ""},
+      {hud([](BusHud& h) { h.player_control = true, h.wet_notice = true; }), controls, "Wet road: the bus needs longer to stop"},
+      {hud([](BusHud& h) { h.player_control = true, h.wet_notice = true, h.goal = NextGoal::Kind::stop, h.goal_m = 50, h.speed_kmh = 30; }), controls,
+       "Bus stop ahead: slow down, the bus stops at the sign"},
       {BusHud{}, controls, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(hud_hint(c.hud, c.controls), c.hint);

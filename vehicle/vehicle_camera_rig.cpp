@@ -1,7 +1,9 @@
 #include "vehicle/vehicle_camera_rig.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/graphics.h"
 #include "platform/runtime/facing.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/runtime.h"
@@ -93,8 +95,31 @@ void VehicleCameraRig::place(bool cut) {
   } else {
     reach_ = 1e9f;
   }
+  eye = feel_speed(*bus, eye, pose_.look_at);
   object().set_position(eye);
   object().set_rotation(camera_rotation(eye, pose_.look_at));
+}
+
+glm::vec3 VehicleCameraRig::feel_speed(const SceneObject& bus, glm::vec3 eye, glm::vec3 look_at) {
+  const auto* controller = bus.get_component<VehicleController>();
+  const float pace =
+      controller ? std::clamp(std::abs(controller->speed_kmh()) / kFullFeelKmh, 0.0f, 1.0f) : 0.0f;
+  if (auto* camera = object().get_component<Camera>()) {
+    if (base_fov_ < 0.0f) base_fov_ = camera->fov;
+    // Eased in, so town speeds widen the view only a little and the open road most.
+    camera->fov = fov_ = base_fov_ + speedWiden * pace * pace;
+  }
+  if (pace <= 0.0f || speedShake <= 0.0f) return eye;
+  // A tremble across the view, on game time so a replay shakes the same; a few incommensurate
+  // frequencies so it never settles into a visible rhythm.
+  const glm::vec3 forward = look_at - eye;
+  if (glm::length(forward) < 1e-4f) return eye;
+  const glm::vec3 side = glm::normalize(glm::cross(kWorldUp, forward));
+  const float t = float(rt().time());
+  const float across = std::sin(t * 23.0f) * 0.6f + std::sin(t * 37.0f + 1.3f) * 0.4f;
+  const float up = std::sin(t * 29.0f + 0.7f) * 0.6f + std::sin(t * 41.0f + 2.1f) * 0.4f;
+  const float amount = speedShake * pace * pace * pace;
+  return eye + side * (across * amount) + kWorldUp * (up * amount);
 }
 
 void VehicleCameraRig::late_update() { place(false); }

@@ -20,6 +20,9 @@ class VehicleCameraRig : public Component {
         .field("highRear", &VehicleCameraRig::highRear)
         .field("obstacleMask", &VehicleCameraRig::obstacleMask)
         .field("clearance", &VehicleCameraRig::clearance)
+        .field("speedWiden", &VehicleCameraRig::speedWiden)
+        .field("speedShake", &VehicleCameraRig::speedShake)
+        .property("fov", [](const VehicleCameraRig& r) { return double(r.fov_); })
         .property("blocked", [](const VehicleCameraRig& r) { return r.blocked_; });
   }
 
@@ -28,6 +31,11 @@ class VehicleCameraRig : public Component {
   CameraView highRear{{0.0f, 9.0f, -16.0f}, {0.0f, 0.5f, 6.0f}, {0.0f, 3.6f, 0.0f}, 3.0f, true, true};
   int obstacleMask = -1;   // physics layers that block the view (all by default)
   float clearance = 0.3f;  // m kept in front of an obstacle
+  // Speed is felt through the lens: at kFullFeelKmh and above, the camera's field of view is this
+  // many degrees wider than the scene gave it, and the view trembles by up to this many metres.
+  float speedWiden = 9.0f;
+  float speedShake = 0.035f;
+  static constexpr float kFullFeelKmh = 80.0f;
 
   void late_update() override;
   // Puts the camera where the current mode wants it at once (a cut), e.g. after a teleport.
@@ -39,12 +47,16 @@ class VehicleCameraRig : public Component {
   const CameraView& view_for(int mode) const;
   std::optional<float> obstacle_distance(glm::vec3 from, glm::vec3 to, uint64_t bus) const;
   void place(bool cut);
+  // The lens widening and the tremble for the bus's speed (none at rest).
+  glm::vec3 feel_speed(const SceneObject& bus, glm::vec3 eye, glm::vec3 look_at);
 
   CameraPose pose_;
   int last_mode_ = -1;
   ObjectRef last_target_;
   bool blocked_ = false;
   float reach_ = 1e9f;  // how far from the pivot the camera may be now (m)
+  float base_fov_ = -1.0f;  // the camera's own field of view, before the speed widened it
+  float fov_ = 0.0f;        // the field of view given this frame
 };
 
 }  // namespace bl::vehicle

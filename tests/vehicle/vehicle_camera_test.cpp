@@ -2,6 +2,7 @@
 // as it should; it follows smoothly and a building between bus and camera pulls it in.
 #include "tests/vehicle/vehicle_fixture.h"
 
+#include "platform/graphics/graphics.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "vehicle/vehicle_camera_rig.h"
 
@@ -72,6 +73,39 @@ TEST_F(CameraTest, FollowsTheMovingBusSmoothlyWithoutFallingBehind) {
   }
   EXPECT_LT(largest_jump, 0.6f) << "no cuts while following at 60 km/h (0.28 m a frame)";
   EXPECT_LT(farthest, rest_distance + 5.0f) << "it keeps up";
+}
+
+TEST_F(CameraTest, SpeedWidensTheLensAndShakesTheViewALittle) {
+  // The fixture's camera has no lens of its own; the game's driving scenes give it one of 60 degrees.
+  Camera* lens = &camera_->object().add_component<Camera>();
+  run(0.1);
+  const float rest_fov = lens->fov;
+  // At rest: the scene's own lens, and the camera as still as the bus.
+  const glm::vec3 still = camera_on_bus();
+  run(0.5);
+  EXPECT_FLOAT_EQ(lens->fov, rest_fov);
+  EXPECT_LT(glm::length(camera_on_bus() - still), 5e-3f) << "only the follow settling, no tremble";
+
+  launch_at(80.0f);
+  drive().throttle = 1.0f;
+  float widest = 0.0f, tremble = 0.0f;
+  glm::vec3 last = camera_on_bus();
+  for (int i = 0; i < 60; ++i) {
+    runtime_->frame(1.0 / 60.0);
+    widest = std::max(widest, lens->fov - rest_fov);
+    tremble = std::max(tremble, glm::length(camera_on_bus() - last));
+    last = camera_on_bus();
+  }
+  EXPECT_GT(widest, 0.8f * rig_->speedWiden) << "the open road widens the view by most of speedWiden";
+  EXPECT_LE(widest, rig_->speedWiden + 1e-3f);
+  EXPECT_GT(tremble, 0.2f * rig_->speedShake) << "the view trembles at speed";
+  EXPECT_LT(tremble, 0.5f) << "a tremble, not a jolt";
+
+  // Braked to a stop, the lens comes back to the scene's own.
+  drive().throttle = 0.0f;
+  launch_at(0.0f);
+  run(0.2);
+  EXPECT_NEAR(lens->fov, rest_fov, 0.05f);
 }
 
 TEST_F(CameraTest, ABuildingBehindTheBusPullsTheCameraInFrontOfIt) {

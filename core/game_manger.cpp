@@ -2,6 +2,7 @@
 
 #include "core/game_handler.h"
 #include "core/level_data.h"
+#include "core/level_incidents.h"
 #include "core/prefs.h"
 #include "core/stored_index.h"
 #include "platform/physics/components.h"
@@ -32,6 +33,7 @@ void GameManger::created() {
 
 void GameManger::started() {
   Bus_index = pref_int(keys::Bus);
+  level_incidents() = {};  // a new level: no hits yet
   if (flag_set(keys::freemod)) {
     if (SceneObject* bus = active_bus()) bus->set_active(true);
     call_later<&GameManger::Engine>(2.0);

@@ -3,6 +3,7 @@
 #include "ads/reward_grants.h"
 #include "core/game_manger.h"
 #include "core/game_modes.h"
+#include "core/level_incidents.h"
 #include "core/prefs.h"
 #include "level/fail_reason.h"
 #include "menus/rewarded_offer.h"
@@ -59,6 +60,12 @@ void Level_complete::started() {
     set_object_active(Fail_Pannel, true);
   }
   if (Label* label = Total_coinstxt.get()) label->text = std::to_string(Level_ammount);
+  if (Label* label = Collisions_txt.get()) label->text = collisions_line(level_incidents().collisions);
+}
+
+std::string Level_complete::collisions_line(int collisions) {
+  if (collisions == 0) return "No collisions";
+  return collisions == 1 ? "1 collision" : std::to_string(collisions) + " collisions";
 }
 
 void Level_complete::Replay() {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/engine_start.h"
+#include "core/level_incidents.h"
 #include "core/prefs.h"
 #include "core/road_conditions.h"
 #include "passengers/civilian_passenger.h"
@@ -64,6 +65,11 @@ BusHud bus_hud() {
     }
     hud.wet_notice = rt().time() < road.tell_wet_until;
   }
+  const LevelIncidents& incidents = level_incidents();
+  hud.collisions = incidents.collisions;
+  const double since_hit = incidents.since_last_collision(rt().time());
+  if (incidents.collisions > 0 && since_hit >= 0.0 && since_hit < kCollisionFlashSeconds)
+    hud.collision_flash = float(1.0 - since_hit / kCollisionFlashSeconds);
   if (hud.player_control)
     if (std::optional<NextGoal> goal = next_goal(controller->object().position())) {
       hud.goal = goal->kind;

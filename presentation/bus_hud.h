@@ -36,6 +36,10 @@ struct BusHud {
   int seated = 0;
   int seats = 0;
   bool wet_notice = false;  // the road has just turned wet under the player's bus
+  // The hits the player's bus took this level; `collision_flash` runs from 1 down to 0 over
+  // kCollisionFlashSeconds after each (0: no flash).
+  int collisions = 0;
+  float collision_flash = 0.0f;
 };
 
 // The HUD figures of the bus in play (the first vehicle controller active in the scene), and
@@ -48,6 +52,7 @@ inline constexpr float kSlowDownMetres = 60.0f;
 inline constexpr float kSlowDownKmh = 12.0f;
 // How long the HUD says the road is wet, once per shower, from when the player has the bus on it.
 inline constexpr double kWetNoticeSeconds = 6.0;
+inline constexpr double kCollisionFlashSeconds = 1.5;
 
 // The one line the HUD says to the player now, or empty: walk to the bus, press START (naming its
 // key from `controls`), slow down for the stop ahead, the road is wet.

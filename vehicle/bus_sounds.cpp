@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/level_incidents.h"
 #include "platform/log/log.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/field_types.h"
@@ -180,6 +181,9 @@ void BusSounds::impact(float impulse) {
   quiet_until_ = rt().time() + 0.3;
   ++impacts_;
   last_impulse_ = impulse;
+  // The hit the player hears is the hit the level counts: only the bus the player drives.
+  if (const auto* v = object().get_component<VehicleController>(); v && v->player_control())
+    level_incidents().count_collision(rt().time(), impulse);
   AudioSource* s = impulse >= crashImpulse && ImpactCrash ? ImpactCrash.get() : ImpactKnock.get();
   if (!s) s = ImpactCrash.get();
   if (!s) return;

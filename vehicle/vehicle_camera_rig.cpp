@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/level_incidents.h"
 #include "platform/graphics/graphics.h"
 #include "platform/runtime/facing.h"
 #include "platform/runtime/field_types.h"
@@ -95,7 +96,7 @@ void VehicleCameraRig::place(bool cut) {
   } else {
     reach_ = 1e9f;
   }
-  eye = feel_speed(*bus, eye, pose_.look_at);
+  eye = feel_hit(feel_speed(*bus, eye, pose_.look_at), pose_.look_at);
   object().set_position(eye);
   object().set_rotation(camera_rotation(eye, pose_.look_at));
 }
@@ -124,5 +125,17 @@ glm::vec3 VehicleCameraRig::feel_speed(const SceneObject& bus, glm::vec3 eye, gl
 
 void VehicleCameraRig::late_update() { place(false); }
 void VehicleCameraRig::snap() { place(true); }
+
+glm::vec3 VehicleCameraRig::feel_hit(glm::vec3 eye, glm::vec3 look_at) const {
+  const LevelIncidents& hits = level_incidents();
+  const float since = float(hits.since_last_collision(rt().time()));
+  if (hits.collisions == 0 || hitJolt <= 0.0f || since < 0.0f || since >= kJoltSeconds) return eye;
+  const glm::vec3 forward = look_at - eye;
+  if (glm::length(forward) < 1e-4f) return eye;
+  const glm::vec3 side = glm::normalize(glm::cross(kWorldUp, forward));
+  const float fade = 1.0f - since / kJoltSeconds;
+  const float amount = hitJolt * std::clamp(hits.last_impulse / kFullJoltImpulse, 0.25f, 1.0f) * fade * fade;
+  return eye + side * (std::sin(since * 55.0f) * amount) + kWorldUp * (std::sin(since * 43.0f + 1.0f) * 0.7f * amount);
+}
 
 }  // namespace bl::vehicle

@@ -22,6 +22,7 @@ class VehicleCameraRig : public Component {
         .field("clearance", &VehicleCameraRig::clearance)
         .field("speedWiden", &VehicleCameraRig::speedWiden)
         .field("speedShake", &VehicleCameraRig::speedShake)
+        .field("hitJolt", &VehicleCameraRig::hitJolt)
         .property("fov", [](const VehicleCameraRig& r) { return double(r.fov_); })
         .property("blocked", [](const VehicleCameraRig& r) { return r.blocked_; });
   }
@@ -36,6 +37,11 @@ class VehicleCameraRig : public Component {
   float speedWiden = 9.0f;
   float speedShake = 0.035f;
   static constexpr float kFullFeelKmh = 80.0f;
+  // A hit the player's bus takes jolts the view by up to this many metres, dying away in
+  // kJoltSeconds; a hard crash (kFullJoltImpulse N s) jolts it most.
+  float hitJolt = 0.2f;
+  static constexpr float kJoltSeconds = 0.45f;
+  static constexpr float kFullJoltImpulse = 60000.0f;
 
   void late_update() override;
   // Puts the camera where the current mode wants it at once (a cut), e.g. after a teleport.
@@ -49,6 +55,8 @@ class VehicleCameraRig : public Component {
   void place(bool cut);
   // The lens widening and the tremble for the bus's speed (none at rest).
   glm::vec3 feel_speed(const SceneObject& bus, glm::vec3 eye, glm::vec3 look_at);
+  // The jolt of the last hit while it dies away.
+  glm::vec3 feel_hit(glm::vec3 eye, glm::vec3 look_at) const;
 
   CameraPose pose_;
   int last_mode_ = -1;

@@ -315,6 +315,17 @@ void UiPainter::draw_hud(const vehicle::BusHud& hud, const std::string& hint, fl
     Rect h = box_at(ref, ref, "HUD.Hint");
     text(dl, 24 * s, {h.x + 10 * s, h.y, h.w - 20 * s, h.h}, hint, IM_COL32_WHITE, "center");
   }
+  // A hit flashes red under the hint's place and fades; it says how many the level has had.
+  if (hud.collision_flash > 0.0f && hud.player_control) {
+    const Rect ref{490, 205, 300, 46};
+    Rect c = map.place(ref, ref);
+    element("HUD.Collision", c, false);
+    const int alpha = int(60.0f + 170.0f * hud.collision_flash);
+    dl->AddRectFilled(ImVec2(c.x, c.y), ImVec2(c.x + c.w, c.y + c.h), IM_COL32(200, 30, 30, alpha), 10 * s);
+    char line[48];
+    std::snprintf(line, sizeof line, "Collision! (%d this level)", hud.collisions);
+    text(dl, 24 * s, c, line, IM_COL32(255, 255, 255, std::min(255, alpha + 40)), "center");
+  }
 }
 
 void UiPainter::draw_touch_controls(const vehicle::BusHud& hud, const vehicle::ControlMapper& mapper,

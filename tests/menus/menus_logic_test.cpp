@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_modes.h"
+#include "core/level_incidents.h"
 #include "core/prefs.h"
 #include "level/coins_numbring_show.h"
 #include "level/activatore_and_deactivator_on_timer.h"
@@ -66,6 +67,21 @@ TEST_F(MenusRuntimeTest, AdvanceRuleRaisesTheCounterOnlyForTheNewestLevel) {
     Level_complete::advance_level(kCityMode);
     EXPECT_EQ(pref_int(keys::city_lvl), c.level_after) << c.level << "/" << c.unlocked;
     EXPECT_EQ(pref_int(keys::cityunlck_lvl), c.unlocked_after) << c.level << "/" << c.unlocked;
+  }
+}
+
+// The hits the level's bus took live on into the level-complete scene, which says how many.
+TEST_F(MenusRuntimeTest, TheCompleteScreenCountsTheLevelsCollisions) {
+  make_runtime({{"Complete", R"({"objects": [
+    {"name": "Screen", "components": [{"type": "Level_complete", "Collisions_txt": "count"}]},
+    {"name": "Count", "id": "count", "components": [{"type": "Label", "text": ""}]}
+  ]})"}});
+  const std::pair<int, const char*> cases[] = {{0, "No collisions"}, {1, "1 collision"}, {3, "3 collisions"}};
+  for (const auto& [hits, line] : cases) {
+    level_incidents() = {};
+    for (int i = 0; i < hits; ++i) level_incidents().count_collision(double(i), 5000.0f);
+    load("Complete");
+    EXPECT_EQ(component<Label>("Count")->text, line);
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include "core/level_incidents.h"
+#include "presentation/bus_hud.h"
 #include "vehicle/bus_sounds.h"
 
 namespace bl::vehicle::testing {
@@ -141,6 +143,30 @@ TEST_F(Sounds, AHarderHitIsLouder) {
   }
   EXPECT_GT(hits[1].impulse, 2.0f * hits[0].impulse);
   EXPECT_GT(hits[1].volume, hits[0].volume);
+}
+
+// The hit the player hears is the hit the level counts and the HUD flashes; a bus nobody drives
+// (parked, or rolling before START) hits without counting.
+TEST_F(Sounds, TheDriversHitsCountForTheLevelAndFlashOnTheHud) {
+  for (bool driving : {true, false}) {
+    SCOPED_TRACE(driving);
+    SetUp();
+    level_incidents() = {};
+    controller_->set_player_control(driving);
+    find("Wall")->set_position({0.0f, 3.0f, position().z + 12.0f});
+    launch_at(30.0f);
+    float brightest = 0.0f;
+    for (int i = 0; i < 90; ++i) {
+      runtime_->frame(1.0 / 30.0);
+      brightest = std::max(brightest, bus_hud().collision_flash);
+    }
+    EXPECT_GE(sounds_->impacts(), 1) << "the wall was hit";
+    EXPECT_EQ(level_incidents().collisions, driving ? 1 : 0) << "one hit, counted once";
+    EXPECT_EQ(brightest > 0.5f, driving);
+    EXPECT_EQ(bus_hud().collisions, driving ? 1 : 0);
+    run(2.0);
+    EXPECT_EQ(bus_hud().collision_flash, 0.0f) << "the flash is over";
+  }
 }
 
 TEST_F(Sounds, TheWindRisesWithSpeed) {

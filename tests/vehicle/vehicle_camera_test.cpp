@@ -2,6 +2,7 @@
 // as it should; it follows smoothly and a building between bus and camera pulls it in.
 #include "tests/vehicle/vehicle_fixture.h"
 
+#include "core/level_incidents.h"
 #include "platform/graphics/graphics.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "vehicle/vehicle_camera_rig.h"
@@ -106,6 +107,21 @@ TEST_F(CameraTest, SpeedWidensTheLensAndShakesTheViewALittle) {
   launch_at(0.0f);
   run(0.2);
   EXPECT_NEAR(lens->fov, rest_fov, 0.05f);
+}
+
+TEST_F(CameraTest, AHitJoltsTheViewBriefly) {
+  run(1.0);
+  const glm::vec3 settled = camera_on_bus();
+  level_incidents().count_collision(rt().time(), VehicleCameraRig::kFullJoltImpulse);
+  float jolt = 0.0f;
+  for (int i = 0; i < 12; ++i) {
+    runtime_->frame(1.0 / 60.0);
+    jolt = std::max(jolt, glm::length(camera_on_bus() - settled));
+  }
+  EXPECT_GT(jolt, 0.3f * rig_->hitJolt);
+  EXPECT_LE(jolt, 1.5f * rig_->hitJolt);
+  run(1.0);
+  EXPECT_LT(glm::length(camera_on_bus() - settled), 0.01f) << "and settles again";
 }
 
 TEST_F(CameraTest, ABuildingBehindTheBusPullsTheCameraInFrontOfIt) {

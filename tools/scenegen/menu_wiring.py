@@ -280,7 +280,8 @@ def complete(with_ads_manager=True):
                 "type": "Level_complete", "Win_Pannel": "win", "Fail_Pannel": "fail", "RatusPanel": "rate",
                 "Loading": "complete_loading", "Add_button": "double_offer", "NoThanx": "no_thanks",
                 "All_buttons": "all_buttons", "Total_coinstxt": "total_text", "Level_ammount": 1000,
-                "Fail_reason": "fail_reason", "Reward_figure": "reward_figure", "Bonus_figure": "bonus_figure"}]),
+                "Fail_reason": "fail_reason", "Reward_figure": "reward_figure", "Bonus_figure": "bonus_figure",
+                "Collisions_txt": "collisions_text"}]),
             obj("WinPanel", "win", False, children=[
                 # The coins the level paid, counting up; the doubled reward's bonus takes its place
                 # (the count goes on out of sight).
@@ -288,6 +289,7 @@ def complete(with_ads_manager=True):
                     {"type": "Coins_Numbring_Show", "scoreautocounter": "coin_count"}], children=[
                     obj("RewardFigure", "reward_figure", children=[label("CoinCount", "coin_count", "0")])]),
                 obj("BonusFigure", "bonus_figure", False, children=[label("TotalText", "total_text", "")]),
+                label("CollisionsText", "collisions_text", ""),
                 switchable("DoubleOffer", "double_offer", components=[{"type": "Button", "text": "2X", "onClick": [
                     bind(screen, "Level_complete", "Get_2X")]}]),
                 # "No thanks" gives up the offer and reveals the screen's other buttons.

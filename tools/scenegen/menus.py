@@ -114,6 +114,7 @@ LAYOUT = {
     "rate": ([240, 70, 800, 580], None, PANEL, None),
     "coin_count": ([440, 186, 400, 90], None, None, 64),
     "total_text": ([440, 186, 400, 90], None, None, 64),
+    "collisions_text": ([440, 312, 400, 26], None, None, 20),
     "double_offer": ([390, 340, 500, 90], "Watch an ad: +4000 coins", AMBER, 30),
     "no_thanks": ([540, 450, 200, 56], "No thanks", GREY, 24),
     "all_buttons": ([0, 0, 0, 0], None, [0, 0, 0, 0], None),

@@ -96,20 +96,21 @@ void VehicleCameraRig::place(bool cut) {
   } else {
     reach_ = 1e9f;
   }
-  eye = feel_hit(feel_speed(*bus, eye, pose_.look_at), pose_.look_at);
   object().set_position(eye);
   object().set_rotation(camera_rotation(eye, pose_.look_at));
+  // The feel is the picture's alone: the camera object stays where game rules expect it.
+  cam->feel_offset = feel_hit(feel_speed(*bus, eye, pose_.look_at), pose_.look_at) - eye;
+  cam->feel_widen = fov_ - base_fov_;
 }
 
 glm::vec3 VehicleCameraRig::feel_speed(const SceneObject& bus, glm::vec3 eye, glm::vec3 look_at) {
   const auto* controller = bus.get_component<VehicleController>();
   const float pace =
       controller ? std::clamp(std::abs(controller->speed_kmh()) / kFullFeelKmh, 0.0f, 1.0f) : 0.0f;
-  if (auto* camera = object().get_component<Camera>()) {
-    if (base_fov_ < 0.0f) base_fov_ = camera->fov;
-    // Eased in, so town speeds widen the view only a little and the open road most.
-    camera->fov = fov_ = base_fov_ + speedWiden * pace * pace;
-  }
+  const auto* camera = object().get_component<Camera>();
+  base_fov_ = camera ? camera->fov : Lens{}.fov;
+  // Eased in, so town speeds widen the view only a little and the open road most.
+  fov_ = base_fov_ + speedWiden * pace * pace;
   if (pace <= 0.0f || speedShake <= 0.0f) return eye;
   // A tremble across the view, on game time so a replay shakes the same; a few incommensurate
   // frequencies so it never settles into a visible rhythm.

@@ -32,8 +32,9 @@ class VehicleCameraRig : public Component {
   CameraView highRear{{0.0f, 9.0f, -16.0f}, {0.0f, 0.5f, 6.0f}, {0.0f, 3.6f, 0.0f}, 3.0f, true, true};
   int obstacleMask = -1;   // physics layers that block the view (all by default)
   float clearance = 0.3f;  // m kept in front of an obstacle
-  // Speed is felt through the lens: at kFullFeelKmh and above, the camera's field of view is this
-  // many degrees wider than the scene gave it, and the view trembles by up to this many metres.
+  // Speed is felt through the lens: at kFullFeelKmh and above, the picture is drawn with a field
+  // of view this many degrees wider than the camera's, and trembles by up to this many metres
+  // (VehicleCamera::feel_offset and feel_widen: the camera object itself does not move).
   float speedWiden = 9.0f;
   float speedShake = 0.035f;
   static constexpr float kFullFeelKmh = 80.0f;
@@ -63,8 +64,8 @@ class VehicleCameraRig : public Component {
   ObjectRef last_target_;
   bool blocked_ = false;
   float reach_ = 1e9f;  // how far from the pivot the camera may be now (m)
-  float base_fov_ = -1.0f;  // the camera's own field of view, before the speed widened it
-  float fov_ = 0.0f;        // the field of view given this frame
+  float base_fov_ = 0.0f;   // the camera's own field of view
+  float fov_ = 0.0f;        // the field of view the picture is drawn with this frame
 };
 
 }  // namespace bl::vehicle

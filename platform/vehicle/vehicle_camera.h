@@ -3,6 +3,8 @@
 // The game reaches it through its single instance to step to the next mode.
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "platform/runtime/component.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/reflect.h"
@@ -27,6 +29,12 @@ class VehicleCamera : public Component {
   static inline Handle<VehicleCamera> instance;
   ObjectRef target;  // the bus it follows
   int mode = chase;
+  // What the camera's rig adds to the picture alone (speed and hits felt through the lens): the
+  // view drawn from this camera is moved by `feel_offset` (m) and widened by `feel_widen`
+  // (degrees). The camera's object and lens stay as they are, since game rules read them (traffic
+  // keeps out of the player's sight).
+  glm::vec3 feel_offset{0.0f};
+  float feel_widen = 0.0f;
 
   void created() override {
     instance = Handle<VehicleCamera>(this);

@@ -68,6 +68,8 @@ std::optional<View> select_view(Runtime&) {
   apply_lens(v, cam->lens);
   v.camera = cam->object->id();
   if (const VehicleCamera* vc = cam->vehicle) {
+    v.eye += vc->feel_offset;
+    v.fov += vc->feel_widen;
     v.cockpit = vc->mode == VehicleCamera::cockpit;
     if (v.cockpit) v.near_plane = std::min(v.near_plane, 0.05f);
     if (SceneObject* followed = followed_body(followed_bus(*vc))) v.follows = followed->id();

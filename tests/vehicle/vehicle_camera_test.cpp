@@ -76,52 +76,50 @@ TEST_F(CameraTest, FollowsTheMovingBusSmoothlyWithoutFallingBehind) {
   EXPECT_LT(farthest, rest_distance + 5.0f) << "it keeps up";
 }
 
-TEST_F(CameraTest, SpeedWidensTheLensAndShakesTheViewALittle) {
-  // The fixture's camera has no lens of its own; the game's driving scenes give it one of 60 degrees.
+// Speed and hits are felt in the picture alone: the camera object and its lens, which game rules
+// read (traffic keeps out of the player's sight), stay where the rig put them.
+TEST_F(CameraTest, SpeedWidensThePictureAndShakesItALittle) {
   Camera* lens = &camera_->object().add_component<Camera>();
-  run(0.1);
-  const float rest_fov = lens->fov;
-  // At rest: the scene's own lens, and the camera as still as the bus.
-  const glm::vec3 still = camera_on_bus();
+  const float scene_fov = lens->fov;
   run(0.5);
-  EXPECT_FLOAT_EQ(lens->fov, rest_fov);
-  EXPECT_LT(glm::length(camera_on_bus() - still), 5e-3f) << "only the follow settling, no tremble";
+  EXPECT_EQ(camera_->feel_widen, 0.0f) << "at rest, the camera's own lens";
+  EXPECT_EQ(glm::length(camera_->feel_offset), 0.0f);
 
   launch_at(80.0f);
   drive().throttle = 1.0f;
   float widest = 0.0f, tremble = 0.0f;
-  glm::vec3 last = camera_on_bus();
   for (int i = 0; i < 60; ++i) {
     runtime_->frame(1.0 / 60.0);
-    widest = std::max(widest, lens->fov - rest_fov);
-    tremble = std::max(tremble, glm::length(camera_on_bus() - last));
-    last = camera_on_bus();
+    widest = std::max(widest, camera_->feel_widen);
+    tremble = std::max(tremble, glm::length(camera_->feel_offset));
   }
-  EXPECT_GT(widest, 0.8f * rig_->speedWiden) << "the open road widens the view by most of speedWiden";
+  EXPECT_GT(widest, 0.8f * rig_->speedWiden) << "the open road widens the picture by most of speedWiden";
   EXPECT_LE(widest, rig_->speedWiden + 1e-3f);
-  EXPECT_GT(tremble, 0.2f * rig_->speedShake) << "the view trembles at speed";
-  EXPECT_LT(tremble, 0.5f) << "a tremble, not a jolt";
+  EXPECT_GT(tremble, 0.2f * rig_->speedShake) << "the picture trembles at speed";
+  EXPECT_LE(tremble, 1.5f * rig_->speedShake) << "a tremble, not a jolt";
+  EXPECT_EQ(lens->fov, scene_fov) << "the camera's own lens is untouched";
 
-  // Braked to a stop, the lens comes back to the scene's own.
+  // Braked to a stop, the picture comes back to the camera's own lens.
   drive().throttle = 0.0f;
   launch_at(0.0f);
   run(0.2);
-  EXPECT_NEAR(lens->fov, rest_fov, 0.05f);
+  EXPECT_NEAR(camera_->feel_widen, 0.0f, 0.05f);
 }
 
-TEST_F(CameraTest, AHitJoltsTheViewBriefly) {
+TEST_F(CameraTest, AHitJoltsThePictureBriefly) {
   run(1.0);
   const glm::vec3 settled = camera_on_bus();
   level_incidents().count_collision(rt().time(), VehicleCameraRig::kFullJoltImpulse);
   float jolt = 0.0f;
   for (int i = 0; i < 12; ++i) {
     runtime_->frame(1.0 / 60.0);
-    jolt = std::max(jolt, glm::length(camera_on_bus() - settled));
+    jolt = std::max(jolt, glm::length(camera_->feel_offset));
   }
   EXPECT_GT(jolt, 0.3f * rig_->hitJolt);
   EXPECT_LE(jolt, 1.5f * rig_->hitJolt);
+  EXPECT_LT(glm::length(camera_on_bus() - settled), 0.01f) << "the camera object does not jolt";
   run(1.0);
-  EXPECT_LT(glm::length(camera_on_bus() - settled), 0.01f) << "and settles again";
+  EXPECT_EQ(glm::length(camera_->feel_offset), 0.0f) << "and the picture settles again";
 }
 
 TEST_F(CameraTest, ABuildingBehindTheBusPullsTheCameraInFrontOfIt) {

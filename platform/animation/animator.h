@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/component.h"
 #include "platform/runtime/reflect.h"
@@ -46,7 +47,11 @@ class Animator : public Component {
   bool ik_pass = false;                    // the controller runs the IK pass (the driver's rig)
 
   void created() override;
-  void set_bool(const std::string& flag, bool v) { flags_[flag] = v; }
+  // Set every frame by every character: looked up by the name as given, no string made for it.
+  void set_bool(std::string_view flag, bool v) {
+    if (auto it = flags_.find(flag); it != flags_.end()) it->second = v;
+    else flags_.emplace(flag, v);
+  }
   bool get_bool(const std::string& flag) const;
   json flags_json() const;
 
@@ -71,7 +76,7 @@ class Animator : public Component {
   json ik_json() const;
 
  private:
-  std::map<std::string, bool> flags_;
+  std::map<std::string, bool, std::less<>> flags_;
   IkTarget ik_[4];
   bool ik_set_[4] = {false, false, false, false};
   glm::vec3 look_at_{0.0f};

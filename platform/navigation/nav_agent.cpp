@@ -22,7 +22,7 @@ void NavAgent::destroyed() { leave(); }
 
 void NavAgent::set_destination(glm::vec3 point) {
   destination_ = point;
-  if (crowd_index_ >= 0) rt().service<NavWorld>().request(*this, point);
+  if (crowd_index_ >= 0) world_->request(*this, point);
 }
 
 void NavAgent::set_enabled(bool enabled) {

@@ -8,10 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/navigation/nav_facing.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/reflect.h"
 
 namespace bl {
+
+class NavWorld;
 
 class NavAgent : public Component {
   BL_COMPONENT(NavAgent)
@@ -61,9 +64,11 @@ class NavAgent : public Component {
 
   bool enabled_flag_ = true;
   int crowd_index_ = -1;
+  NavWorld* world_ = nullptr;  // the crowd it is in, while crowd_index_ >= 0 (asked every frame)
   std::optional<glm::vec3> destination_;
   std::optional<glm::vec3> requested_;  // what the crowd was last asked for (on the mesh)
   glm::vec3 written_position_{0.0f};    // where the crowd last put the object
+  nav::TurnStep turn_step_;
   bool warned_ = false;
 };
 

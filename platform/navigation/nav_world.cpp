@@ -12,6 +12,7 @@
 
 #include "platform/log/log.h"
 #include "platform/navigation/nav_agent.h"
+#include "platform/navigation/nav_facing.h"
 #include "platform/navigation/navigation.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
@@ -158,6 +159,7 @@ void NavWorld::join(NavAgent& agent) {
   }
   slots_[size_t(index)] = Handle<NavAgent>(&agent);
   agent.crowd_index_ = index;
+  agent.world_ = this;
   agent.requested_.reset();
   const dtCrowdAgent* ag = crowd_->getAgent(index);
   agent.written_position_ = pos;
@@ -251,15 +253,8 @@ void NavWorld::write_back(int index, float dt) {
   const glm::vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
   glm::quat rot = o.rotation();
   const float vx = ag->vel[0], vz = ag->vel[2];
-  if (vx * vx + vz * vz > 0.01f) {
-    // Face the way it walks, turning no faster than its angular speed; characters stay upright.
-    const glm::vec3 facing = rot * glm::vec3(0, 0, 1);
-    float yaw = std::atan2(facing.x, facing.z);
-    const float diff = std::remainder(std::atan2(vx, vz) - yaw, 2.0f * float(M_PI));
-    const float max_turn = glm::radians(a->angular_speed) * dt;
-    yaw += std::fabs(diff) <= max_turn ? diff : std::copysign(max_turn, diff);
-    rot = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
-  }
+  // Face the way it walks, turning no faster than its angular speed; characters stay upright.
+  if (vx * vx + vz * vz > 0.01f) rot = nav::face_velocity(rot, vx, vz, glm::radians(a->angular_speed) * dt, a->turn_step_);
   o.sync_world_pose(pos, rot);
   a->written_position_ = o.position();
 }
@@ -269,7 +264,8 @@ void NavWorld::step(float dt) {
   for (int i = 0; i < int(slots_.size()); ++i) {
     NavAgent* a = slots_[size_t(i)].get();
     if (!a) continue;
-    if (glm::length(a->object().position() - a->written_position_) > kMovedByGame) warp(i);
+    const glm::vec3 moved = a->object().position() - a->written_position_;
+    if (glm::dot(moved, moved) > kMovedByGame * kMovedByGame) warp(i);
   }
   crowd_->update(dt, nullptr);
   for (int i = 0; i < int(slots_.size()); ++i)

@@ -2,6 +2,10 @@
 // that moves, keeping apart, and what disabling, teleports and scene changes do.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "nav_test_scene.h"
 #include "platform/log/log.h"
 #include "platform/navigation/nav_agent.h"
@@ -126,6 +130,34 @@ TEST_F(NavAgentTest, ATeleportedAgentWalksOnFromItsNewPlace) {
   frames(60 * 12);
   EXPECT_NEAR(find("Walker")->position().x, -10.0f, 0.3f);
   EXPECT_NEAR(find("Walker")->position().z, -10.0f, 0.3f);
+}
+
+TEST_F(NavAgentTest, AWalkerTurnsToItsWayAtItsAngularSpeed) {
+  make_nav_runtime({{"Walk", floor_with_wall(agent_at("Walker", {-10, 0, 10}, 2.0f))}});
+  load("Walk");
+  NavAgent& a = agent("Walker");
+  a.angular_speed = 90.0f;
+  SceneObject& walker = *find("Walker");
+  // Facing -x, sent +x: a half turn, a degree and a half a frame at most.
+  walker.set_rotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
+  a.set_destination({10, 0, 10});
+  auto yaw = [&] {
+    const glm::vec3 f = walker.rotation() * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(f.y, 0.0f, 1e-5f) << "upright";
+    return glm::degrees(std::atan2(f.x, f.z));
+  };
+  float last = yaw();
+  int turning = 0;
+  for (int i = 0; i < 60 * 3; ++i) {
+    frames(1);
+    const float now = yaw();
+    const float turned = std::remainder(now - last, 360.0f);
+    EXPECT_LE(std::abs(turned), 90.0f / 60.0f + 1e-3f) << "frame " << i;
+    if (std::abs(turned) > 0.5f) ++turning;
+    last = now;
+  }
+  EXPECT_NEAR(last, 90.0f, 2.0f) << "faces +x, the way it walks";
+  EXPECT_GE(turning, 100) << "about two seconds of turning for the half turn";
 }
 
 TEST_F(NavAgentTest, TimeFrozenAgentsStandStill) {

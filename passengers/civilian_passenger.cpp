@@ -44,6 +44,11 @@ bool Civilian_Passenger::has_bus_data() const {
 void Civilian_Passenger::started() {
   anim = Handle<Animator>(object().get_component<Animator>());
   agent = Handle<NavAgent>(object().get_component<NavAgent>());
+  if (Animator* a = anim.get()) {
+    idle_ = a->flag("idle");
+    walk_ = a->flag("walk");
+    sit_ = a->flag("sit");
+  }
   if (!has_bus_data()) {
     // Reading past the per-bus lists would take another bus's door or nothing at all: this
     // passenger simply does not board the bus in play.
@@ -58,8 +63,9 @@ void Civilian_Passenger::started() {
   targetWaypoint = path[size_t(CurrentIndex)];
 }
 
-void Civilian_Passenger::set_flag(const char* flag) {
-  if (Animator* a = anim.get()) a->set_bool(flag, true);
+void Civilian_Passenger::set_flag(const Animator::Flag& flag) {
+  // The flag belongs to the animator it was found on: only while that one lives is it set.
+  if (flag && anim.get()) flag.set(true);
 }
 
 json Civilian_Passenger::anim_flags() const {
@@ -69,7 +75,7 @@ json Civilian_Passenger::anim_flags() const {
 
 void Civilian_Passenger::update() {
   if (!BusReached || stranded_) {
-    set_flag("idle");
+    set_flag(idle_);
   } else if (!Busdoor) {
     walk_to_door();
   } else if (!SeatSit) {
@@ -83,7 +89,7 @@ void Civilian_Passenger::walk_to_door() {
   const glm::vec3 door_at = door->position();
   // Issued every frame: the door moves with its bus and the path follows it.
   if (NavAgent* a = agent.get()) a->set_destination(door_at);
-  set_flag("walk");
+  set_flag(walk_);
   if (glm::length(object().position() - door_at) <= kDoorReach) {
     if (NavAgent* a = agent.get()) a->set_enabled(false);
     Busdoor = true;
@@ -116,7 +122,7 @@ void Civilian_Passenger::walk_inside() {
   } else {
     distance_ = false;
   }
-  set_flag("walk");
+  set_flag(walk_);
   // Riding along while walking inside: the bus may move under the passenger.
   if (SceneObject* seat = BusSeat[size_t(BusPref)].get()) self.set_parent(seat, true);
 }
@@ -129,7 +135,7 @@ void Civilian_Passenger::choose_next_target() {
       object().set_position(seat->position());
       object().set_rotation(seat->rotation());
     }
-    set_flag("sit");
+    set_flag(sit_);
     if (seat) object().set_parent(seat, true);
     SeatSit = true;
   } else {

@@ -68,12 +68,14 @@ class Civilian_Passenger : public Component {
   void walk_to_door();
   void walk_inside();
   void choose_next_target();
-  void set_flag(const char* flag);
+  void set_flag(const Animator::Flag& flag);
   json anim_flags() const;
   bool has_bus_data() const;
 
   // The per-bus data for the bus in play is incomplete: the passenger keeps waiting.
   bool stranded_ = false;
+  // The animator's flags, found once: they are set every frame.
+  Animator::Flag idle_, walk_, sit_;
 };
 
 }  // namespace bl

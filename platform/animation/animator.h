@@ -53,6 +53,23 @@ class Animator : public Component {
     else flags_.emplace(flag, v);
   }
   bool get_bool(const std::string& flag) const;
+  // A flag's place, made (false) if the controller has none of that name yet, for a character
+  // that sets it every frame without a lookup. It stays valid as long as this animator lives.
+  class Flag {
+   public:
+    void set(bool v) const { *value_ = v; }
+    bool get() const { return *value_; }
+    explicit operator bool() const { return value_ != nullptr; }
+
+   private:
+    friend class Animator;
+    bool* value_ = nullptr;
+  };
+  Flag flag(std::string_view name) {
+    Flag f;
+    f.value_ = &flags_.try_emplace(std::string(name), false).first->second;
+    return f;
+  }
   json flags_json() const;
 
   // IK goals for this frame; cleared by the renderer (or by the next set) each frame.

@@ -197,16 +197,16 @@ void NavWorld::request(NavAgent& agent, glm::vec3 target) {
   float goal[3] = {goal_cache_.goal.x, goal_cache_.goal.y, goal_cache_.goal.z};
   if (agent.requested_) {
     const float* last = &agent.requested_->x;
-    if (horizontal_distance(goal, last) < 1e-3f && std::fabs(goal[1] - last[1]) < 1e-3f &&
-        ag->targetState != DT_CROWDAGENT_TARGET_FAILED)
+    const float moved = horizontal_distance(goal, last);
+    if (moved < 1e-3f && std::fabs(goal[1] - last[1]) < 1e-3f && ag->targetState != DT_CROWDAGENT_TARGET_FAILED)
       return;
     // A path to a point close by is still being searched: let it finish, then slide its end.
     if ((ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) &&
-        horizontal_distance(goal, last) < kSlideDistance)
+        moved < kSlideDistance)
       return;
     if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->state == DT_CROWDAGENT_STATE_WALKING &&
-        horizontal_distance(goal, last) < kSlideDistance &&
+        moved < kSlideDistance &&
         ag->corridor.moveTargetPosition(goal, mesh_->query(), filter) &&
         horizontal_distance(ag->corridor.getTarget(), goal) < 0.01f) {
       ag->targetRef = ag->corridor.getLastPoly();

@@ -155,7 +155,9 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
   }
   const LightItem* sun = find_sun(scene);
   shadow_ready_ = false;
-  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(settings_.shadow_map_size) &&
+  // The moving casters (buses, cars, people) are small and drawn every frame: half the resolution
+  // of the static casters' map, which is drawn seldom, serves them, at a quarter of the texels.
+  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(std::max(settings_.shadow_map_size / 2, 256)) &&
       static_shadow_.resize(settings_.shadow_map_size)) {
     shadow_pass(scene, *sun, *view);
     shadow_ready_ = true;
@@ -253,12 +255,11 @@ void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const 
     }
     ++stats_.static_shadow_draws;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_shadow_.framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_map_.framebuffer());
-  glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-
+  // The moving casters get a map of their own, which the lit pass reads beside the static one:
+  // copying the static map in each frame cost more than every other part of the pass together on
+  // a software rasteriser.
   shadow_map_.bind();
+  glClear(GL_DEPTH_BUFFER_BIT);
   for (const Group& g : s.groups) {
     g.mesh->draw_instances(s.stream.buffer(), g.first, g.count);
     count_draw(g.mesh->index_count() / 3, g.count);
@@ -416,10 +417,13 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   lit_.set("u_light_view_proj", light_view_proj_);
   lit_.set("u_texture", 0);
   lit_.set("u_shadow_map", 1);
+  lit_.set("u_static_shadow_map", 2);
   lit_.set("u_shadows", shadow_ready_ ? 1 : 0);
   lit_.set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, static_shadow_.texture());
   lit_.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
   lit_.set("u_sun_color", sun ? sun->color : glm::vec3(0.0f));
   lit_.set("u_ambient", glm::vec3(sky_state.ambient) * sky_light);

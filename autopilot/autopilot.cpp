@@ -37,6 +37,7 @@ nlohmann::json LevelResult::to_json() const {
   return {{"mode", mode_name(mode)},          {"level", level},
           {"result", result},                 {"seconds", std::round(game_seconds * 10) / 10},
           {"stops", stops_served},            {"seated", passengers_seated},
+          {"topKmh", std::round(double(top_kmh) * 10) / 10},
           {"coinsBefore", coins_before},      {"coinsAfter", coins_after}};
 }
 
@@ -106,6 +107,7 @@ LevelResult Autopilot::play_loaded(Mode mode, int level) {
   r.game_seconds = rt_.time() - start;
   r.stops_served = pilot.stops_served();
   r.passengers_seated = pilot.passengers_seated();
+  r.top_kmh = pilot.top_kmh();
   // The level-complete screen pays the coins while it starts; let it.
   step(0.1);
   r.coins_after = rt_.store().get_int(keys::mony);

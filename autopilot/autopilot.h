@@ -28,6 +28,7 @@ struct LevelResult {
   double game_seconds = 0;
   int stops_served = 0;
   int passengers_seated = 0;
+  float top_kmh = 0.0f;  // the fastest the bus went under the pilot
   int coins_before = 0;
   int coins_after = 0;
   nlohmann::json to_json() const;

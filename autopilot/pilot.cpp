@@ -57,7 +57,9 @@ void Pilot::think(Runtime& rt) {
   // 3. Drive while the bus is ours; hands off while a stop or a cut-scene has it.
   if (control) {
     auto* body = bus->get_component<physics::Body>();
-    drive(rt, *bus, body ? glm::length(body->velocity()) : 0.0f);
+    const float speed = body ? glm::length(body->velocity()) : 0.0f;
+    top_kmh_ = std::max(top_kmh_, speed * 3.6f);
+    drive(rt, *bus, speed);
   } else {
     in.drive = {};
     if (had_control_ && route_) {

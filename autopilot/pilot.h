@@ -20,6 +20,9 @@ class Pilot {
   void think(Runtime& rt);
   int stops_served() const { return stops_; }
   int passengers_seated() const { return seated_; }
+  // The fastest the bus went while the pilot drove it, km/h: shows whether a level has stretches
+  // where a bus gets up to speed.
+  float top_kmh() const { return top_kmh_; }
 
  private:
   void walk_driver(Runtime& rt, SceneObject& driver, SceneObject& bus);
@@ -32,6 +35,7 @@ class Pilot {
   bool had_control_ = false;
   int stops_ = 0;
   int seated_ = 0;
+  float top_kmh_ = 0.0f;
 };
 
 }  // namespace bl::autopilot

@@ -88,7 +88,7 @@ LevelResult Autopilot::play_loaded(Mode mode, int level) {
   r.level = level;
   r.coins_before = rt_.store().get_int(keys::mony);
   const double start = rt_.time();
-  Pilot pilot(route_for(mode, level), mode == Mode::offroad ? 9.0f : 11.0f);
+  Pilot pilot(route_for(mode, level), mode == Mode::offroad ? 9.0f : 12.5f);
   std::string driving_scene = rt_.active_scene() ? rt_.active_scene()->name() : "";
   while (rt_.time() - start < options_.timeout) {
     Scene* scene = rt_.active_scene();

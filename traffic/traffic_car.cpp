@@ -123,6 +123,19 @@ void TrafficCar::started() {
     log::warn("Traffic car '{}' has no Body: nothing will collide with it", object().name());
   }
   ready_ = tuning_ok();
+  if (SceneObject* noise = object().find_in_children("EngineNoise"))
+    engine_ = Handle<AudioSource>(noise->get_component<AudioSource>());
+}
+
+void TrafficCar::update() { voice_engine(); }
+
+void TrafficCar::voice_engine() {
+  AudioSource* engine = engine_.get();
+  if (!engine) return;
+  // The loop is recorded at a town speed's revs: three quarters of it at idle, half as much
+  // again at cruising speed.
+  const float pace = cruiseSpeed > 0.0f ? std::clamp(speed / cruiseSpeed, 0.0f, 1.2f) : 0.0f;
+  engine->pitch = 0.75f + 0.5f * pace;
 }
 
 bool TrafficCar::tuning_ok() const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/component.h"
 #include "platform/runtime/handle.h"
@@ -63,6 +64,7 @@ class TrafficCar : public Component {
   void disabled() override;
   void started() override;
   void fixed_update() override;
+  void update() override;
 
   // The car's front (the middle of its front face) and its half width, from its body.
   glm::vec3 front() const;
@@ -80,8 +82,11 @@ class TrafficCar : public Component {
   SceneObject* choose_next_way() const;
   bool take_next_way();
   bool reenter_unseen();
+  // The engine's note follows the car's speed: a low idle at rest, higher as it drives.
+  void voice_engine();
 
   bool ready_ = false;          // tuning checked and fine
+  Handle<AudioSource> engine_;  // its child "EngineNoise", when it has one
   float yaw_ = 0.0f;            // heading, degrees (0 along +z, 90 along +x)
   glm::vec3 segment_start_{0};  // where the leg to the target waypoint began
   ObjectRef upcoming_;          // the path chosen to follow this one, once its end is in sight

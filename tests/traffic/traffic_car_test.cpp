@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/audio/audio.h"
 #include "platform/graphics/graphics.h"
 #include "platform/log/log.h"
 #include "platform/physics/components.h"
@@ -88,6 +89,34 @@ TEST(TrafficCar, CruisesAsAKinematicBody) {
   EXPECT_NEAR(car.speed, 10.0f, 1e-3);
   EXPECT_NEAR(car.object().position().x, 0.0f, 1e-3);
   EXPECT_EQ(car.gapAhead, -1.0f);
+}
+
+// Its engine's note rises with its speed and falls back at rest: a car that stops behind the bus
+// idles.
+TEST(TrafficCar, ItsEngineNoteFollowsItsSpeed) {
+  Runtime r;
+  SceneObject& road = make_path(r, "Road", straight(0, 0, 200, 50));
+  open_paths({&road});
+  SceneObject& bus = make_bus(r, {0, 0, 80});
+  TrafficCar& car = make_car(r, "Car", {0, 0, -10}, road, 10.0f);
+  car.object().set_active(false);
+  auto& engine = car.object().create_child("EngineNoise").add_component<AudioSource>();
+  car.object().set_active(true);
+  struct Heard {
+    float speed, pitch;
+  };
+  std::vector<Heard> heard;
+  run(r, 14.0, [&] { heard.push_back({car.speed, engine.pitch}); });
+  float at_cruise = 0.0f, slowest_pitch = 10.0f;
+  for (const Heard& h : heard) {
+    if (h.speed > 9.9f) at_cruise = h.pitch;
+    slowest_pitch = std::min(slowest_pitch, h.pitch);
+  }
+  EXPECT_NEAR(at_cruise, 1.25f, 0.01f) << "half again the idle's note at cruising speed";
+  EXPECT_EQ(car.speed, 0.0f) << "it stopped behind the bus";
+  EXPECT_NEAR(engine.pitch, 0.75f, 1e-3f) << "and idles there";
+  EXPECT_NEAR(slowest_pitch, 0.75f, 1e-3f);
+  (void)bus;
 }
 
 TEST(TrafficCar, StopsBehindTheBusAndGoesOnWhenTheBusMovesAway) {

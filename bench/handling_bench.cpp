@@ -7,6 +7,11 @@
 //   top_kmh      full throttle until the speed stops rising (under 0.1 km/h gained in 5 s)
 //   brake_dry_m  full brake from 50 km/h to a stop on dry asphalt, metres
 //   brake_wet_m  the same on the wet road the rain sky gives (core/road_conditions.h)
+//   pitch_settle_s, pitch_overshoots  after that dry stop, how long the body pitches on its
+//                springs until it stays within 0.1 degree of rest, and how often it swings
+//                past rest by more than that
+//   roll_settle_s, roll_overshoots    the same for the body's roll after a lane change at
+//                50 km/h (full lock one way for 0.6 s, the other way for 0.6 s, then straight)
 //
 // and, as its label, the targets the garage is tuned to and which figures miss them ("off:").
 // The time column is what simulating the four runs cost, not a handling figure.
@@ -16,6 +21,7 @@
 //   taskset -c 6-14 build/release/bench/handling_bench --benchmark_filter=Coach
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +49,7 @@ struct Target {
   float top_min, top_max;          // km/h
 };
 constexpr float kBrakeMin = 20.0f, kBrakeMax = 28.0f;  // m, 50 -> 0 dry; wet must be longer
+constexpr float kSettleMax = 1.5f;  // s for the body to settle after a stop or a lane change, one overshoot at most
 
 // The city buses set the middle of the garage, the minibus the quick end and the coach the long
 // legs; the rest sit between them.
@@ -106,6 +113,9 @@ class Road {
   Input::Drive& pedals() { return runtime_->input().drive; }
   void step() { runtime_->frame(kStep); }
   float kmh() const { return glm::dot(body_->velocity(), body_->object().forward()) * 3.6f; }
+  // The body's nose-up pitch and right-side-up roll, degrees.
+  float pitch() const { return glm::degrees(std::asin(std::clamp(body_->object().forward().y, -1.0f, 1.0f))); }
+  float roll() const { return glm::degrees(std::asin(std::clamp(body_->object().right().y, -1.0f, 1.0f))); }
   float z() const { return body_->object().position().z; }
 
  private:
@@ -152,28 +162,102 @@ float braking_distance(const json& bus, bool wet) {
   return road.z() - from;
 }
 
+// How an angle of the body settles once what moved it has stopped: seconds until it stays within
+// 0.1 degree of where it ends, and how many times it swings past that end by more than 0.1 degree.
+struct Settling {
+  float seconds = 0.0f;
+  int overshoots = 0;
+};
+Settling settling(const std::vector<float>& angle) {
+  constexpr float kBand = 0.1f;
+  const float rest = angle.back();
+  Settling s;
+  for (size_t i = angle.size(); i-- > 0;)
+    if (std::abs(angle[i] - rest) > kBand) {
+      s.seconds = float(i + 1) * kStep;
+      break;
+    }
+  int side = 0;
+  for (float a : angle) {
+    const float off = a - rest;
+    if (std::abs(off) <= kBand) continue;
+    const int now = off > 0 ? 1 : -1;
+    if (side != 0 && now != side) ++s.overshoots;
+    side = now;
+  }
+  return s;
+}
+
+// The body's pitch from the moment a full dry brake from 50 km/h brings the bus to a stop.
+Settling pitch_after_stop(const json& bus) {
+  Road road(bus, false);
+  road.pedals().throttle = 1.0f;
+  for (int i = 0; i < 3000 && road.kmh() < 50.0f; ++i) road.step();
+  road.pedals() = {};
+  road.pedals().brake = 1.0f;
+  for (int i = 0; i < 1500 && road.kmh() > 0.05f; ++i) road.step();
+  std::vector<float> pitch;
+  for (int i = 0; i < int(5.0f / kStep); ++i) {
+    road.step();
+    pitch.push_back(road.pitch());
+  }
+  return settling(pitch);
+}
+
+// The body's roll from the end of a lane change at 50 km/h, the speed held.
+Settling roll_after_lane_change(const json& bus) {
+  Road road(bus, false);
+  road.pedals().throttle = 1.0f;
+  for (int i = 0; i < 3000 && road.kmh() < 50.0f; ++i) road.step();
+  auto hold_50 = [&] { road.pedals().throttle = road.kmh() < 50.0f ? 1.0f : 0.0f; };
+  for (float steer : {1.0f, -1.0f})
+    for (int i = 0; i < int(0.6f / kStep); ++i) {
+      road.pedals().steer = steer;
+      hold_50();
+      road.step();
+    }
+  road.pedals().steer = 0.0f;
+  std::vector<float> roll;
+  for (int i = 0; i < int(5.0f / kStep); ++i) {
+    hold_50();
+    road.step();
+    roll.push_back(road.roll());
+  }
+  return settling(roll);
+}
+
 void BM_Handling(benchmark::State& state, const json& bus) {
   float zero_50 = 0, top = 0, dry = 0, wet = 0;
+  Settling pitch, roll;
   for (auto _ : state) {
     zero_50 = zero_to_50(bus);
     top = top_speed(bus);
     dry = braking_distance(bus, false);
     wet = braking_distance(bus, true);
+    pitch = pitch_after_stop(bus);
+    roll = roll_after_lane_change(bus);
   }
+  state.counters["pitch_settle_s"] = pitch.seconds;
+  state.counters["pitch_overshoots"] = pitch.overshoots;
+  state.counters["roll_settle_s"] = roll.seconds;
+  state.counters["roll_overshoots"] = roll.overshoots;
   state.counters["zero_50_s"] = zero_50;
   state.counters["top_kmh"] = top;
   state.counters["brake_dry_m"] = dry;
   state.counters["brake_wet_m"] = wet;
   const Target t = target_for(bus["name"]);
-  char label[160];
-  std::snprintf(label, sizeof label, "targets 0-50 %.0f-%.0f s, top %.0f-%.0f, brake %.0f-%.0f m dry, longer wet",
-                t.zero_50_min, t.zero_50_max, t.top_min, t.top_max, kBrakeMin, kBrakeMax);
+  char label[200];
+  std::snprintf(label, sizeof label,
+                "targets 0-50 %.0f-%.0f s, top %.0f-%.0f, brake %.0f-%.0f m dry, longer wet, settle %.1f s",
+                t.zero_50_min, t.zero_50_max, t.top_min, t.top_max, kBrakeMin, kBrakeMax, kSettleMax);
   std::string off;
   auto miss = [&](bool bad, const char* what) { if (bad) off += off.empty() ? std::string(what) : std::string(", ") + what; };
   miss(!(zero_50 >= t.zero_50_min && zero_50 <= t.zero_50_max), "0-50");
   miss(!(top >= t.top_min && top <= t.top_max), "top");
   miss(!(dry >= kBrakeMin && dry <= kBrakeMax), "dry");
   miss(!(wet > dry), "wet");
+  miss(pitch.seconds > kSettleMax || pitch.overshoots > 1, "pitch");
+  miss(roll.seconds > kSettleMax || roll.overshoots > 1, "roll");
   state.SetLabel(std::string(label) + (off.empty() ? "" : "; off: " + off));
 }
 

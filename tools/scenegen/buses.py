@@ -96,7 +96,7 @@ def add_drive(bus, i, prefix):
         meshes.append(mesh.id)
     m = b["mass"]
     bus.comp("BusDrive", wheels=wheels, WheelObjects=meshes, wheelRadius=WHEEL_R,
-             suspensionStiffness=round(18 * m), suspensionDamping=round(1.8 * m), suspensionTravel=0.25,
+             suspensionStiffness=round(18 * m), suspensionDamping=round(2.8 * m), suspensionTravel=0.25,
              maxSuspensionForce=round(21 * m), tyreGrip=b["grip"], rollingResistance=0.01, dragArea=6.0,
              comHeight=0.9, torqueCurve=b["torque"], idleRpm=b["torque"][0][0], stallRpm=b["torque"][1][0] + 200,
              maxRpm=b["torque"][-1][0], engineBrake=round(0.045 * m), gearRatios=b["gears"], reverseRatio=4.0,

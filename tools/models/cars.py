@@ -1,0 +1,6 @@
+def names():
+    return []
+
+
+def wheel_spots(name):
+    return []

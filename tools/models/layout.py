@@ -1,0 +1,35 @@
+"""The game's own layout, read from the scene generator rather than typed again here: the buses'
+names, lengths, body height and wheel spots, and the seats the scenes give riders.
+
+tools/scenegen/buses.py shares its module name with this folder's buses.py, so it is loaded from
+its path under a name of its own (and lent as `buses` while people.py, which imports it, loads)."""
+import importlib.util
+import os
+import sys
+
+_SCENEGEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenegen")
+if _SCENEGEN not in sys.path:
+    sys.path.append(_SCENEGEN)
+
+
+def _load(name, file):
+    spec = importlib.util.spec_from_file_location(name, os.path.join(_SCENEGEN, file))
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
+    return mod
+
+
+B = _load("scenegen_buses", "buses.py")
+_own = sys.modules.get("buses")
+sys.modules["buses"] = B
+try:
+    SEATS = _load("scenegen_people", "people.py").SEATS
+finally:
+    if _own is None:
+        sys.modules.pop("buses", None)
+    else:
+        sys.modules["buses"] = _own
+
+# The traffic car's shell and wheels (tools/scenegen/traffic.py places them as literals).
+CAR_SHELL = (1.9, 0.9, 4.2)   # width, height, length; its middle 0.7 m up
+CAR_WHEEL_X, CAR_WHEEL_Z, CAR_WHEEL_R = 0.9, 1.4, 0.35

@@ -206,8 +206,13 @@ def check_car(m, faults):
     budget(m, "Body", 2500, faults)
     if "Body" in m.top:
         b = m.bounds(m.top["Body"])
-        if b and abs((b[1][0] - b[0][0]) - CAR_SHELL[0]) > 0.35:
-            faults.append(f"{m.name}: node Body is {b[1][0] - b[0][0]:.2f} m wide, the traffic car's shell {CAR_SHELL[0]}")
+        # Mirrors included; the van and the lorry are wider than the shell (a lane is 3.5 m).
+        width = b[1][0] - b[0][0] if b else 0.0
+        if b and not CAR_SHELL[0] - 0.2 <= width <= 2.6:
+            faults.append(f"{m.name}: node Body is {width:.2f} m wide; the traffic car's shell is {CAR_SHELL[0]}, "
+                          "a car's model at most 2.6")
+        if b and b[0][1] > 0.35:
+            faults.append(f"{m.name}: node Body floats: its lowest point is {b[0][1]:.2f} m up")
 
 
 def check_prop(m, faults):

@@ -113,17 +113,18 @@ def bus_interior(shell, look, L, front, top, seats):
     return m
 
 
-def wheel(r, width):
+def wheel(r, width, segments=16):
     """Tyre, rim and hub round the X axis; the rim faces out on both sides so one node serves
-    both sides of the bus."""
+    both sides of the vehicle."""
     w = width / 2
-    tyre = [(0.34, -w), (0.44, -w), (r - 0.02, -w + 0.05), (r, -w + 0.1), (r, w - 0.1), (r - 0.02, w - 0.05),
-            (0.44, w), (0.34, w)]
-    m = S.lathe(tyre, 16, "Tyre", axis="x", caps=False)
-    face = [(0.34, w), (0.34, w - 0.05), (0.11, w - 0.05), (0.0, w - 0.02)]
-    m.extend(S.lathe(face, 16, "Rim", axis="x", caps=False, mats=["Rim", "Rim", "Hub"]))
+    rim = 0.68 * r
+    tyre = [(rim, -w), (0.88 * r, -w), (r - 0.02, -w + 0.14 * width), (r, -w + 0.28 * width),
+            (r, w - 0.28 * width), (r - 0.02, w - 0.14 * width), (0.88 * r, w), (rim, w)]
+    m = S.lathe(tyre, segments, "Tyre", axis="x", caps=False)
+    face = [(rim, w), (rim, w - 0.14 * width), (0.22 * r, w - 0.14 * width), (0.0, w - 0.06 * width)]
+    m.extend(S.lathe(face, segments, "Rim", axis="x", caps=False, mats=["Rim", "Rim", "Hub"]))
     back = [(rr, -a) for rr, a in reversed(face)]
-    m.extend(S.lathe(back, 16, "Rim", axis="x", caps=False, mats=["Hub", "Rim", "Rim"]))
+    m.extend(S.lathe(back, segments, "Rim", axis="x", caps=False, mats=["Hub", "Rim", "Rim"]))
     return m
 
 

@@ -178,8 +178,9 @@ def quad(p0, p1, p2, p3, mat, outward, uvs=None):
     return m
 
 
-def prism_x(profile, x0, x1, mat, uv_scale=1.0):
-    """A convex (y, z) outline extruded across x from x0 to x1: wedges, roofs, nosed bonnets."""
+def prism_x(profile, x0, x1, mat, side_mats=None, cap_mat=None):
+    """A convex (y, z) outline extruded across x from x0 to x1: bodies, cabins, roofs, wedges.
+    `side_mats` names a material per outline edge, `cap_mat` the two flat ends'."""
     m = Mesh()
     n = len(profile)
     cy = sum(p[0] for p in profile) / n
@@ -187,8 +188,28 @@ def prism_x(profile, x0, x1, mat, uv_scale=1.0):
     for k in range(n):
         (y0, z0), (y1, z1) = profile[k], profile[(k + 1) % n]
         mid = ((y0 + y1) / 2, (z0 + z1) / 2)
-        m.face([(x0, y0, z0), (x1, y0, z0), (x1, y1, z1), (x0, y1, z1)], mat,
+        m.face([(x0, y0, z0), (x1, y0, z0), (x1, y1, z1), (x0, y1, z1)], side_mats[k] if side_mats else mat,
                outward=(0, mid[0] - cy, mid[1] - cz))
-    m.face([(x0, y, z) for y, z in profile], mat, outward=(-1, 0, 0))
-    m.face([(x1, y, z) for y, z in profile], mat, outward=(1, 0, 0))
+    m.face([(x0, y, z) for y, z in profile], cap_mat or mat, outward=(-1, 0, 0))
+    m.face([(x1, y, z) for y, z in profile], cap_mat or mat, outward=(1, 0, 0))
     return m
+
+
+def rounded_outline(points, radius, steps=2):
+    """A convex polygon's corners rounded: each corner becomes a small arc."""
+    out = []
+    n = len(points)
+    for k in range(n):
+        p, a, b = points[k], points[k - 1], points[(k + 1) % n]
+        da = (a[0] - p[0], a[1] - p[1])
+        db = (b[0] - p[0], b[1] - p[1])
+        la, lb = math.hypot(*da), math.hypot(*db)
+        r = min(radius, la / 2.2, lb / 2.2)
+        pa = (p[0] + da[0] / la * r, p[1] + da[1] / la * r)
+        pb = (p[0] + db[0] / lb * r, p[1] + db[1] / lb * r)
+        for s in range(steps + 1):
+            t = s / steps
+            # A quadratic curve from pa through the corner's pull to pb.
+            out.append(((1 - t) ** 2 * pa[0] + 2 * (1 - t) * t * p[0] + t * t * pb[0],
+                        (1 - t) ** 2 * pa[1] + 2 * (1 - t) * t * p[1] + t * t * pb[1]))
+    return out

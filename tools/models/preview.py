@@ -3,7 +3,9 @@ sheet, to look at after a build (nothing here is committed):
 
     blender -b --factory-startup -P tools/models/preview.py -- MODELS_DIR OUT_DIR [name ...]
 
-The models come in through the glTF importer, so what shows is what the .glb holds."""
+The models come in through the glTF importer, so what shows is what the .glb holds.
+PREVIEW_ANGLE=215 looks from the rear left instead; PREVIEW_VIEW=cockpit from a bus's
+CockpitEye down the road."""
 import glob
 import math
 import os
@@ -63,10 +65,17 @@ def view(path, out, angle):
     cam = bpy.data.objects.new("cam", bpy.data.cameras.new("cam"))
     scene.collection.objects.link(cam)
     # Front at Blender -Y, the doors at -X: the front-right three-quarter view sits at (-x, -y).
-    a = math.radians(angle)
-    cam.location = centre + Vector((-math.sin(a), -math.cos(a), 0.45)).normalized() * size * 1.25
-    cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
-    cam.data.lens = 40
+    eye = scene.objects.get("CockpitEye")
+    if os.environ.get("PREVIEW_VIEW") == "cockpit" and eye is not None:
+        # The driver's view: from the cockpit eye down the road (Blender -Y), a touch downward.
+        cam.location = eye.matrix_world.translation
+        cam.rotation_euler = Vector((0, -1, -0.12)).to_track_quat("-Z", "Y").to_euler()
+        cam.data.lens = 16
+    else:
+        a = math.radians(angle)
+        cam.location = centre + Vector((-math.sin(a), -math.cos(a), 0.45)).normalized() * size * 1.25
+        cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
+        cam.data.lens = 40
     scene.camera = cam
     sun = bpy.data.objects.new("sun", bpy.data.lights.new("sun", "SUN"))
     sun.rotation_euler = (math.radians(50), 0, math.radians(-30))

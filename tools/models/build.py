@@ -1,6 +1,7 @@
 """Builds the models into a folder: every model, or the ones named after `--` past the folder.
 
     blender -b --factory-startup -P tools/models/build.py -- OUT_DIR [name ...]
+    blender -b --factory-startup -P tools/models/build.py -- assets/textures ground_textures
 
 Each model is made in an empty file of its own, so nothing one builds leaks into the next."""
 import os
@@ -24,6 +25,11 @@ def main(argv):
     if not args:
         sys.exit("usage: blender -b --factory-startup -P tools/models/build.py -- OUT_DIR [name ...]")
     out, wanted = args[0], args[1:]
+    if wanted == ["ground_textures"]:
+        import textures
+        for path in textures.write_ground(out):
+            print(f"built {path}")
+        return
     every = catalogue()
     unknown = [n for n in wanted if n not in every]
     if unknown:

@@ -3,6 +3,7 @@
 # background: every model, or the ones named after the folder. Blender is a content tool only:
 # the game never needs it, so it is installed here, not by scripts/deps.sh.
 #   tools/models/build.sh [OUT_DIR [name ...]]
+# With no arguments it also writes the ground textures into assets/textures/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -28,3 +29,10 @@ blender -b --factory-startup -noaudio -P "$here/build.py" -- "$out" "$@" >"${TMP
   exit 1
 }
 grep '^built ' "${TMPDIR:-/tmp}/models_build.log"
+
+# A full build into the game's folder also writes the tileable ground textures (ground_*.png).
+if [ $# -eq 0 ] && [ "$out" = "$root/assets/models" ]; then
+  blender -b --factory-startup -noaudio -P "$here/build.py" -- "$root/assets/textures" ground_textures \
+    >"${TMPDIR:-/tmp}/models_textures.log" 2>&1 || { tail -40 "${TMPDIR:-/tmp}/models_textures.log" >&2; exit 1; }
+  grep '^built ' "${TMPDIR:-/tmp}/models_textures.log"
+fi

@@ -103,7 +103,8 @@ def build(i, out_path):
     cab = (-0.6, CAB_FLOOR, front)
     hub = (cab[0], cab[1] + 1.02, cab[2] + 0.6)
     blend.smooth(blend.node("SteeringWheel", parts.steering_wheel(hub), pivot=hub), 60)
-    needle = (cab[0] + 0.02, 2.06, L / 2 - 0.72)
+    dial = parts.dial_centre(L)
+    needle = (dial[0], dial[1], dial[2] - 0.006)    # just proud of the dial
     blend.node("Needle", parts.needle(needle), pivot=needle)
     for side, tag in ((-1, "L"), (1, "R")):
         for node, spot, mesh in parts.bus_lamps(shell, side, L):

@@ -77,6 +77,11 @@ def bus_details(shell, look, L, front, door, wheels, top):
     return m
 
 
+def dial_centre(L):
+    """The speedometer's dial on the binnacle, before the driver over the wheel."""
+    return (-0.6, 2.035, L / 2 - 0.956)
+
+
 def bus_interior(shell, look, L, front, top, seats):
     m = S.Mesh()
     f = shell.floor
@@ -98,7 +103,7 @@ def bus_interior(shell, look, L, front, top, seats):
     dash_z = L / 2 - 0.95
     m.extend(S.rounded_box((1.5, 0.7, 0.42), 0.05, "Dash", center=(-0.45, 1.65, dash_z + 0.21)))
     m.extend(S.rounded_box((0.5, 0.2, 0.22), 0.04, "Dash", center=(-0.6, 2.03, dash_z + 0.12)))
-    m.extend(panel((-0.6, 2.035, dash_z - 0.006), 0.15, 0.15, "Gauge", facing=-1))
+    m.extend(panel(dial_centre(L), 0.15, 0.15, "Gauge", facing=-1))
     # The passenger seats at the scenes' seat spots, facing forward, and the grab poles.
     rows = seats
     high = look.get("high_floor")

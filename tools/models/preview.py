@@ -4,7 +4,7 @@ sheet, to look at after a build (nothing here is committed):
     blender -b --factory-startup -P tools/models/preview.py -- MODELS_DIR OUT_DIR [name ...]
 
 The models come in through the glTF importer, so what shows is what the .glb holds.
-PREVIEW_ANGLE=215 looks from the rear left instead; PREVIEW_VIEW=cockpit from a bus's
+PREVIEW_ANGLE=215 looks from the rear left instead, PREVIEW_ZOOM=2 closer; PREVIEW_VIEW=cockpit from a bus's
 CockpitEye down the road."""
 import glob
 import math
@@ -73,7 +73,8 @@ def view(path, out, angle):
         cam.data.lens = 16
     else:
         a = math.radians(angle)
-        cam.location = centre + Vector((-math.sin(a), -math.cos(a), 0.45)).normalized() * size * 1.25
+        far = size * 1.25 / float(os.environ.get("PREVIEW_ZOOM", "1"))
+        cam.location = centre + Vector((-math.sin(a), -math.cos(a), 0.45)).normalized() * far
         cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
         cam.data.lens = 40
     scene.camera = cam

@@ -204,3 +204,92 @@ def to_image(name, rgb):
 def image(name):
     import bpy
     return bpy.data.images.get(name) or to_image(name, array(name))
+
+
+# ---- tileable ground textures for the scenes (written to assets/textures/ as ground_*.png) -------
+GROUND = 512
+
+
+def _tile_sin(coord, periods, size, phase=0.0):
+    return np.sin(2 * np.pi * periods * coord / size + phase)
+
+
+def ground_asphalt_lanes(rng):
+    """Two lanes across the tile (u across the road): grit, a dashed centre line, solid edge lines."""
+    s = GROUND
+    n = _fbm(rng, s, 16, 4)
+    grit = rng.random((s, s)) * 0.1
+    v = 0.2 + 0.08 * n + grit
+    out = np.repeat(v[..., None], 3, axis=2)
+    y, x = np.indices((s, s))
+    centre = (np.abs(x - s / 2) < 5) & ((y % 256) < 160)
+    edges = (np.abs(x - 20) < 5) | (np.abs(x - (s - 20)) < 5)
+    paint = (centre | edges) & (rng.random((s, s)) > 0.08)
+    return np.where(paint[..., None], np.array([0.85, 0.85, 0.8]) - grit[..., None], out)
+
+
+def ground_kerb(rng):
+    s = GROUND
+    n = _fbm(rng, s, 8, 4)
+    y, x = np.indices((s, s))
+    joints = (x % 128) < 3
+    v = 0.6 + 0.15 * n - joints * 0.3
+    return np.repeat(v[..., None], 3, axis=2) * np.array([1.0, 0.99, 0.95])
+
+
+def ground_dirt(rng):
+    n = _fbm(rng, GROUND, 8, 5)
+    pebbles = (rng.random((GROUND, GROUND)) > 0.985).astype(float)
+    return _tint(np.clip(n + pebbles * 0.4, 0, 1), (0.36, 0.26, 0.16), (0.62, 0.5, 0.36))
+
+
+def ground_rock(rng):
+    n = _fbm(rng, GROUND, 4, 6)
+    cracks = np.abs(_fbm(rng, GROUND, 8, 3) - 0.5) < 0.02
+    v = np.clip(n * 0.8 + 0.2 - cracks * 0.3, 0, 1)
+    return _tint(v, (0.3, 0.29, 0.27), (0.62, 0.6, 0.56))
+
+
+def ground_concrete(rng):
+    s = GROUND
+    n = _fbm(rng, s, 8, 5)
+    y, x = np.indices((s, s))
+    joints = ((x % 256) < 2) | ((y % 256) < 2)
+    v = 0.6 + 0.15 * n + rng.random((s, s)) * 0.06 - joints * 0.25
+    return np.repeat(v[..., None], 3, axis=2) * np.array([1.0, 0.99, 0.96])
+
+
+def ground_plaster(rng):
+    n = _fbm(rng, GROUND, 8, 6)
+    return np.repeat((0.8 + 0.12 * n)[..., None], 3, axis=2) * np.array([1.0, 0.96, 0.88])
+
+
+def ground_bark(rng):
+    s = GROUND
+    n = _fbm(rng, s, 4, 4)
+    y, x = np.indices((s, s))
+    ridges = 0.5 + 0.5 * _tile_sin(x, 24, s, n * 8)
+    return _tint(np.clip(ridges * 0.7 + n * 0.3, 0, 1), (0.18, 0.12, 0.07), (0.45, 0.33, 0.22))
+
+
+def ground_leaves(rng):
+    n = _fbm(rng, GROUND, 16, 4)
+    speck = (rng.random((GROUND, GROUND)) > 0.9).astype(float)
+    return _tint(np.clip(n * 1.2 - 0.1 + speck * 0.25, 0, 1), (0.1, 0.25, 0.08), (0.38, 0.58, 0.2))
+
+
+GROUND_MAKERS = {f.__name__: f for f in (ground_asphalt_lanes, ground_kerb, ground_dirt, ground_rock,
+                                          ground_concrete, ground_plaster, ground_bark, ground_leaves)}
+
+
+def write_ground(folder):
+    """Writes the ground textures as ground_*.png: a prefix none of the folder's other textures use."""
+    import os
+    written = []
+    for name, maker in GROUND_MAKERS.items():
+        img = to_image(name, maker(_rng(name)))
+        img.filepath_raw = os.path.join(folder, f"{name}.png")
+        img.file_format = "PNG"
+        img.save()
+        written.append(img.filepath_raw)
+    return written

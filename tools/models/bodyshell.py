@@ -26,7 +26,10 @@ class Shell:
         self.look, self.door, self.arches, self.floor, self.door_top = look, door, arches, floor, door_top
         self.rear_rake = [(0.3, 0.06), (0.6, 0.0), (top - 0.3, 0.0), (top, 0.1)]
         lk = look
-        self.fixed = sorted({lk["ws"], lk["sill"], door_top, lk["wtop"], lk["rear_w"]})
+        self.fixed = sorted({lk["ws"], lk["sill"], door_top, lk["wtop"], lk["rear_w"], *lk.get("levels", [])})
+        # How far the door's front edge stands behind the nose: the rake below the door's top
+        # stays ahead of it, the windscreen's corner glass and pillar fit in front of it.
+        self.gap = L / 2 - door[1]
         self.bellows = lk.get("bellows")
         self.panes = {1: [], -1: []}
         self._plan_panes()
@@ -35,7 +38,7 @@ class Shell:
     def front_zone(self, y):
         """Where the front's rake starts: behind the door's front edge up to the door's top, further
         back above it so a steep windscreen has room."""
-        return self.L / 2 - (0.4 if y <= self.door_top + 1e-6 else 1.4)
+        return self.L / 2 - (self.gap - 0.05 if y <= self.door_top + 1e-6 else 1.4)
 
     def map_z(self, z, y):
         L = self.L
@@ -94,7 +97,7 @@ class Shell:
                 self.panes[1].append(p)
                 self.panes[-1].append(p)
         # The driver's own window, up to the windscreen's pillar.
-        self.panes[-1].append((d0 - 0.02, L / 2 - 0.5))
+        self.panes[-1].append((d0 - 0.02, L / 2 - self.gap - 0.05))
 
     def _in_pane(self, side, z):
         return any(a < z < b for a, b in self.panes[side])
@@ -106,12 +109,12 @@ class Shell:
         in_door = side == 1 and self.door[0] < z < self.door[1]
         if in_door and y1 <= self.door_top + 1e-6:
             return None
-        if z > L / 2 - 0.38 and y0 >= lk["ws"] - 1e-6 and y1 <= lk["wtop"] + 1e-6:
+        if z > L / 2 - self.gap + 0.07 and y0 >= lk["ws"] - 1e-6 and y1 <= lk["wtop"] + 1e-6:
             return "Glass"        # the windscreen wraps round the front corners
         if y0 >= lk["sill"] - 1e-6 and y1 <= lk["wtop"] + 1e-6:
             if in_door or self._in_pane(side, z):
                 return "Glass"
-            if -L / 2 + 0.45 < z < L / 2 - 0.38:
+            if -L / 2 + 0.45 < z < L / 2 - self.gap + 0.07:
                 return "Trim"     # pillars between the panes
         if in_door and y0 >= self.door_top - 1e-6 and y1 <= lk["wtop"] + 1e-6:
             return "Glass"
@@ -135,7 +138,7 @@ class Shell:
             for t in range(-90, 91, 30):
                 zs.add(zc + ARCH_R * math.sin(math.radians(t)))
         zs |= set(self.door)
-        zs |= {L / 2 - 0.38, L / 2 - 0.5, -L / 2 + 0.45}
+        zs |= {L / 2 - self.gap + 0.07, L / 2 - self.gap - 0.05, -L / 2 + 0.45}
         for side in (1, -1):
             for a, b in self.panes[side]:
                 zs |= {a, b}

@@ -20,14 +20,15 @@ DOOR_TOP = 2.45
 
 # Each bus's silhouette. rake: (height, set-back) points of the front's profile; sill/wtop: the
 # side windows' band; ws: windscreen bottom; roof_r: roof edge radius; plan_r: corner radius seen
-# from above; ac: roof air conditioning; bellows: the articulation's z range.
+# from above; ac: roof air conditioning; bellows: the articulation's z range; levels: extra
+# heights the outline bends at (the minibus's bonnet); door_gap: the nose to the door's front edge.
 LOOKS = {
     "CityHopper": dict(rake=[(0.3, 0.06), (0.6, 0.0), (1.15, 0.0), (3.2, 0.22)], sill=1.2, wtop=2.75, ws=1.15,
                        roof_r=0.28, plan_r=0.3, ac=[0.0], rear_w=2.0),
     "MetroLiner": dict(rake=[(0.3, 0.04), (0.6, 0.0), (1.2, 0.0), (2.5, 0.16), (3.2, 0.4)], sill=1.25, wtop=2.8,
                        ws=1.2, roof_r=0.24, plan_r=0.25, ac=[-1.5, 1.5], rear_w=2.05),
-    "Minibus": dict(rake=[(0.3, 0.1), (0.8, 0.0), (1.3, 0.05), (2.45, 0.36), (3.2, 0.95)], sill=1.4, wtop=2.65,
-                    ws=1.4, roof_r=0.3, plan_r=0.35, ac=[], rear_w=1.6),
+    "Minibus": dict(rake=[(0.3, 0.1), (0.7, 0.0), (1.2, 0.04), (1.4, 0.42), (2.45, 0.66), (3.2, 1.15)], sill=1.4,
+                    wtop=2.65, ws=1.4, roof_r=0.3, plan_r=0.35, ac=[], rear_w=1.6, levels=[1.2], door_gap=0.75),
     "RedRover": dict(rake=[(0.3, 0.22), (0.55, 0.06), (0.9, 0.0), (1.9, 0.0), (2.5, 0.12), (2.95, 0.4),
                            (3.2, 0.8)], sill=1.35, wtop=2.6, ws=1.5, roof_r=0.5, plan_r=0.38, ac=[], rear_w=1.9,
                      chrome=True),
@@ -81,7 +82,7 @@ def build(i, out_path):
     look = LOOKS[name]
     blend.reset()
     front = L / 2 - 1.6                     # the door spot and the cab's z
-    door = (front + 0.25, L / 2 - 0.45)     # ahead of the front wheel arch
+    door = (front + 0.25, L / 2 - look.get("door_gap", 0.45))     # ahead of the front wheel arch
     wheels = B.wheel_spots(i)
     arches = sorted({round(z, 3) for _, _, z, _ in wheels})
 

@@ -41,8 +41,8 @@ def bus_details(shell, look, L, front, door, wheels, top):
         m.extend(panel((0, 0.95, shell.front_z(0.95) + 0.026), 0.8, 0.36, "Grille"))
     # Mirrors on arms, out past the front corners where the driver can see them.
     for side in (-1, 1):
-        zm = L / 2 - 0.3
         ym = look["wtop"] - 0.15
+        zm = min(L / 2 - 0.3, shell.front_z(ym + 0.18) - 0.08)
         m.extend(S.box((0.32, 0.035, 0.035), "Trim", center=(side * 1.35, ym + 0.18, zm)))
         m.extend(S.rounded_box((0.07, 0.38, 0.22), 0.03, "Trim", center=(side * 1.5, ym, zm - 0.02)))
         m.extend(S.box((0.005, 0.32, 0.17), "Chrome", center=(side * 1.5, ym, zm - 0.132)))

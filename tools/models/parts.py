@@ -105,7 +105,13 @@ def bus_interior(shell, look, L, front, top, seats):
     m.extend(S.rounded_box((0.5, 0.2, 0.22), 0.04, "Dash", center=(-0.6, 2.03, dash_z + 0.12)))
     m.extend(panel(dial_centre(L), 0.15, 0.15, "Gauge", facing=-1))
     # The passenger seats at the scenes' seat spots, facing forward, and the grab poles.
-    rows = seats
+    # The riders' seats, then more rows at the same pitch to the rear wall (for the look only).
+    rows = list(seats)
+    tail = shell.rear_z(f) + 0.75
+    z = min(z for _, z in seats) - 1.1
+    while z > tail:
+        rows += [(-0.65, z), (0.65, z)]
+        z -= 1.1
     high = look.get("high_floor")
     for x, z in rows:
         m.extend(S.box((0.46, 0.1, 0.44), "Seat", center=(x, f + 0.42, z)))

@@ -3,6 +3,8 @@
 The game is left-handed (+x right, +y up, +z forward); Blender is right-handed with +Z up. A game
 point (x, y, z) goes to Blender (-x, -z, y): the front faces Blender -Y, the doors (game +x) sit at
 Blender -X, and the exporter's +Y-up turn followed by the loader's X mirror brings it all back."""
+import math
+
 import bpy
 
 import materials
@@ -32,13 +34,11 @@ def node(name, mesh, pivot=(0, 0, 0), parent=None):
     for mat in slots:
         me.materials.append(materials.get(mat))
     uv = me.uv_layers.new(name="UVMap")
-    loop = 0
     for poly, (_, mat, uvs) in zip(me.polygons, mesh.faces):
         poly.material_index = index[mat]
         poly.use_smooth = False
         for k, corner in enumerate(reversed(uvs)):
             uv.data[poly.loop_start + k].uv = corner
-        loop += len(uvs)
     me.validate()
     me.update()
     ob = bpy.data.objects.new(name, me)
@@ -55,7 +55,6 @@ def smooth(ob, angle_deg=35):
     for p in me.polygons:
         p.use_smooth = True
     me.use_auto_smooth = True
-    import math
     me.auto_smooth_angle = math.radians(angle_deg)
 
 

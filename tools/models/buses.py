@@ -3,13 +3,11 @@ looks out through them), an interior lining, the cab, the seats and the moving p
 
 Every figure the physics or the scenes also use comes from tools/scenegen: the length, the body
 height and its clearance, the wheel spots, the cab, the seats and the door."""
-import math
 
 import blend
 import bodyshell
 import materials
 import parts
-import shapes as S
 import textures
 from layout import B, SEATS
 

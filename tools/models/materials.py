@@ -31,7 +31,6 @@ TABLE = {
     "Bellows": dict(color=(0.09, 0.09, 0.1, 1), metal=0.0, rough=0.95),
     "Grille": dict(color=(0.12, 0.12, 0.13, 1), metal=0.3, rough=0.5),
     "Plate": dict(color=(1, 1, 1, 1), metal=0.0, rough=0.5, texture="plate"),
-    "CarPaint": dict(color=(1, 1, 1, 1), metal=0.3, rough=0.3),
     "Taxi": dict(color=(0.95, 0.75, 0.1, 1), metal=0.3, rough=0.3),
     "TaxiSign": dict(color=(1, 0.9, 0.4, 1), metal=0.0, rough=0.4, emit=(1.0, 0.85, 0.35)),
     "Metal": dict(color=(0.55, 0.57, 0.6, 1), metal=0.9, rough=0.4),

@@ -40,7 +40,7 @@ def stage(name):
 
 def wheel_spots(name):
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    from layout import B, CAR_WHEEL_X, CAR_WHEEL_Z, CAR_WHEEL_R
+    from layout import B
     for i, b in enumerate(B.BUSES):
         if name == f"bus_{b['name'].lower()}":
             return [(x, y, z) for x, y, z, _ in B.wheel_spots(i)]

@@ -43,9 +43,9 @@ class Mesh:
         idx = [self.vert(p) for p in pts]
         self.faces.append((idx, mat, list(uvs)))
 
-    def extend(self, other, offset=(0, 0, 0)):
+    def extend(self, other):
         base = len(self.verts)
-        self.verts += [(v[0] + offset[0], v[1] + offset[1], v[2] + offset[2]) for v in other.verts]
+        self.verts += other.verts
         self.faces += [([i + base for i in f], m, uv) for f, m, uv in other.faces]
         return self
 
@@ -73,7 +73,7 @@ def _grid_axis(h, r, steps):
     return [-s for s in reversed(side)] + ([-inner, inner] if inner > 0 else [0.0]) + side
 
 
-def rounded_box(size, radius, mat, center=(0, 0, 0), steps=1, top_only=False, uv_scale=1.0):
+def rounded_box(size, radius, mat, center=(0, 0, 0), steps=1, uv_scale=1.0):
     """A box whose edges and corners are rounded with `radius` (steps segments across each round)."""
     hx, hy, hz = size[0] / 2, size[1] / 2, size[2] / 2
     r = min(radius, hx, hy, hz)
@@ -86,10 +86,7 @@ def rounded_box(size, radius, mat, center=(0, 0, 0), steps=1, top_only=False, uv
         d = _sub(p, c)
         dl = math.sqrt(sum(x * x for x in d))
         if dl > 1e-9:
-            # Only the part beyond the flat core rounds; a pure sphere cap reads as a pillow.
             q = tuple(c[i] + d[i] / dl * r if abs(d[i]) > 1e-9 else p[i] for i in range(3))
-            if top_only and p[1] < inner[1] - 1e-9:
-                q = (q[0], p[1] if abs(p[1]) >= hy - 1e-9 else q[1], q[2])
         else:
             q = p
         return (q[0] + center[0], q[1] + center[1], q[2] + center[2])

@@ -11,6 +11,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "render/gfx/shader_sources.h"
+#include "render/model/model_items.h"
 #include "render/scene/frustum.h"
 #include "render/scene/sky_look.h"
 
@@ -51,7 +52,10 @@ Renderer::Renderer(RenderSettings settings, const std::filesystem::path& assets_
     : settings_(settings),
       assets_dir_(assets_dir),
       meshes_(assets_dir / "meshes"),
-      textures_(assets_dir / "textures") {}
+      textures_(assets_dir / "textures") {
+  meshes_.models().set_image_sink(
+      [this](const std::string& name, const GltfImage& im) { textures_.add(name, im.rgba.data(), im.width, im.height); });
+}
 
 Renderer::~Renderer() {
   if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
@@ -140,6 +144,7 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
   stats_ = {};
   mirror_drawn_ = false;
   FrameScene scene = gather_scene(runtime);
+  expand_models(scene.items, meshes_.models(), model_scratch_);
   stats_.characters = scene.characters;
   last_view_ = {view, w, h};
   update_static_batches(scene);

@@ -133,6 +133,7 @@ class Renderer {
   RenderStats stats_;
   DrawnView last_view_;
   std::vector<DrawItem> last_items_;  // what the last frame gathered, for drawn_bounds()
+  std::vector<DrawItem> model_scratch_;
 };
 
 }  // namespace bl::render

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libstb-dev
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libstb-dev libtinygltf-dev
   libbullet-dev librecast-dev libimgui-dev
   libsqlite3-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev

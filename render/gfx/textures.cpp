@@ -47,6 +47,14 @@ bool TextureCache::loaded(const std::string& name) const {
   return it != textures_.end() && it->second != white_;
 }
 
+void TextureCache::add(const std::string& name, const unsigned char* rgba, int w, int h) {
+  auto it = textures_.find(name);
+  if (it != textures_.end() && it->second != white_) glDeleteTextures(1, &it->second);
+  // Loading binds the new texture to the active unit: keep that the material unit.
+  glActiveTexture(GL_TEXTURE0);
+  textures_[name] = upload_rgba(rgba, w, h);
+}
+
 GLuint TextureCache::load(const std::string& name) {
   // Names come from scene data: keep them inside the textures folder.
   if (std::filesystem::path(name).is_absolute() || name.find("..") != std::string::npos) {

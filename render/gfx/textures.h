@@ -21,6 +21,9 @@ class TextureCache {
   GLuint white();
   // Whether the texture of that name was found (after a get()).
   bool loaded(const std::string& name) const;
+  // Registers decoded RGBA8 pixels (first row at texture coordinate v = 0) under `name`, which
+  // get() then returns instead of looking for a file; a texture of that name is replaced.
+  void add(const std::string& name, const unsigned char* rgba, int w, int h);
 
  private:
   GLuint load(const std::string& name);

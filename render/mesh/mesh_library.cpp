@@ -17,6 +17,17 @@ std::shared_ptr<const MeshData> MeshLibrary::get(const std::string& name) {
 
 std::shared_ptr<const MeshData> MeshLibrary::load(const std::string& name) {
   if (auto p = make_primitive(name)) return std::make_shared<MeshData>(std::move(*p));
+  if (ModelLibrary::is_model_name(name)) {
+    if (auto part = models_.part_mesh(name)) return part;
+    // A whole model reaches here only when it cannot be drawn: its warning is logged already.
+    if (!models_.parts(name)) {
+      placeholders_[name] = true;
+      return std::make_shared<MeshData>(make_box());
+    }
+    log::warn("mesh '{}': a model, drawn by its parts; drawing a box in its place", name);
+    placeholders_[name] = true;
+    return std::make_shared<MeshData>(make_box());
+  }
   auto fallback = [&](const std::string& why) {
     log::warn("mesh '{}': {}; drawing a box in its place", name, why);
     placeholders_[name] = true;

@@ -38,7 +38,7 @@ FrameScene gather_scene(Runtime& runtime) {
         DrawItem d;
         d.mesh = mr->mesh;
         d.model = glm::scale(glm::translate(world, mr->offset), mr->size);
-        d.color = mr->color;
+        d.color = d.tint = mr->color;
         if (mr->material) {
           d.material = mr->material.name;
           d.color *= mr->material.get()->color;

@@ -17,11 +17,12 @@ namespace bl::render {
 struct DrawItem {
   std::string mesh;      // a name the mesh library knows
   glm::mat4 model{1.0f};
-  glm::vec4 color{1.0f};
+  glm::vec4 color{1.0f};  // the tint times the material's colour
   std::string material;  // empty: plain colour
   bool cast_shadows = true;
   bool is_static = false;
   SlotId source;         // the MeshRenderer (or Animator) it came from
+  glm::vec4 tint{1.0f};  // the renderer's own colour, before its material's
 };
 
 enum class LightType { directional, point, spot };

@@ -1,0 +1,18 @@
+#pragma once
+// Models into ordinary draw items: each item whose mesh names a model becomes one item per part,
+// before static batching, instancing, shadows and culling see the frame, so a model's parts
+// batch, instance and cast shadows like any other mesh.
+#include <vector>
+
+#include "render/model/model_library.h"
+#include "render/scene/frame_scene.h"
+
+namespace bl::render {
+
+// Parts take the item's place and source; their colour is their material's times the item's
+// tint, or for the paint material the item's own colour (its material's colour, read this frame,
+// times its tint). A model that cannot be drawn leaves its item as it is (the mesh library draws
+// a box for it). `scratch` is reused from frame to frame.
+void expand_models(std::vector<DrawItem>& items, ModelLibrary& models, std::vector<DrawItem>& scratch);
+
+}  // namespace bl::render

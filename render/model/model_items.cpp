@@ -28,7 +28,7 @@ void expand_models(std::vector<DrawItem>& items, ModelLibrary& models, std::vect
       DrawItem& d = scratch.emplace_back();
       d.mesh = p.mesh;
       d.model = it->model * p.local;
-      d.color = p.paint ? it->color : p.color * it->tint;
+      d.color = p.paint ? it->color : glm::vec4(glm::vec3(p.color), p.color.a * it->tint.a);
       if (p.blend) d.color.a = std::min(d.color.a, kBlendAlpha);
       d.tint = it->tint;
       d.material = p.material;

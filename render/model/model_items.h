@@ -9,9 +9,9 @@
 
 namespace bl::render {
 
-// Parts take the item's place and source; their colour is their material's times the item's
-// tint, or for the paint material the item's own colour (its material's colour, read this frame,
-// times its tint). A model that cannot be drawn leaves its item as it is (the mesh library draws
+// Parts take the item's place and source. They draw in their own material's colour (faded by the
+// item's alpha), except the paint, which takes the item's own colour: its material's colour, read
+// this frame, times its tint, so a repainted bus shows its new colour at once. A model that cannot be drawn leaves its item as it is (the mesh library draws
 // a box for it). `scratch` is reused from frame to frame.
 void expand_models(std::vector<DrawItem>& items, ModelLibrary& models, std::vector<DrawItem>& scratch);
 

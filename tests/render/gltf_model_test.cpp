@@ -216,11 +216,11 @@ TEST_F(Models, ItemsExpandIntoPartsThatFollowTheirOwnersPaint) {
   ASSERT_TRUE(paint && lamp && glass);
   // Placed by the owner's matrix times the part's: the bus at x = 10, the body at game x = -0.5.
   expect_near(at(paint->model, {0, 0, 0}), {9.5f, 0, 0});
-  // Paint: the owner's material colour times its tint; the rest: their own colour times the tint.
+  // Paint: the owner's material colour times its tint; the rest: their own colour.
   EXPECT_NEAR(paint->color.g, 0.2f, 1e-4f);
   EXPECT_NEAR(paint->color.b, 0.6f, 1e-4f);
   EXPECT_NEAR(lamp->color.r, 1.0f, 1e-4f);
-  EXPECT_NEAR(lamp->color.g, 0.906f * 0.5f, 0.002f);
+  EXPECT_NEAR(lamp->color.g, 0.906f, 0.002f);
   EXPECT_FLOAT_EQ(lamp->color.a, 1.0f);
   EXPECT_NEAR(glass->color.a, 0.4f, 1e-4f);  // the transparent layer
   // The garage repaints: the next frame's paint follows, nothing else changes.
@@ -228,7 +228,11 @@ TEST_F(Models, ItemsExpandIntoPartsThatFollowTheirOwnersPaint) {
   items = frame();
   bus = drawn_for(items, "Bus");
   EXPECT_NEAR(with_material(bus, "models/shapes.glb/Paint")->color.r, 0.9f, 1e-4f);
-  EXPECT_NEAR(with_material(bus, "models/shapes.glb/Lamp")->color.g, 0.906f * 0.5f, 0.002f);
+  EXPECT_NEAR(with_material(bus, "models/shapes.glb/Lamp")->color.g, 0.906f, 0.002f);
+  // A fading owner fades every part.
+  find("Bus")->get_component<MeshRenderer>()->color.a = 0.5f;
+  items = frame();
+  for (const DrawItem* d : drawn_for(items, "Bus")) EXPECT_LT(d->color.a, 0.999f) << d->material;
 }
 
 TEST_F(Models, StaticModelsBatchByTheirMaterials) {

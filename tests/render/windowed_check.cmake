@@ -106,6 +106,30 @@ elseif(CASE STREQUAL "night_and_rain")
     message(FATAL_ERROR "the rain looks exactly like the day")
   endif()
 
+elseif(CASE STREQUAL "models")
+  # The glTF fixture drawn from its front, from an assets folder that is the game's own plus a
+  # models folder holding the fixture (the game ships no fixture model). A missing model warns.
+  get_filename_component(assets ${SCENES}/../../../assets ABSOLUTE)
+  get_filename_component(fixtures ${CMAKE_CURRENT_LIST_DIR}/fixtures ABSOLUTE)
+  set(dir ${OUT}/model-assets)
+  file(REMOVE_RECURSE ${dir})
+  file(MAKE_DIRECTORY ${dir}/models)
+  file(GLOB entries RELATIVE ${assets} ${assets}/*)
+  foreach(e ${entries})
+    if(NOT e STREQUAL "models")
+      file(CREATE_LINK ${assets}/${e} ${dir}/${e} SYMBOLIC)
+    endif()
+  endforeach()
+  file(COPY ${fixtures}/shapes.glb DESTINATION ${dir}/models)
+  run_on_virtual_display(SIZE 1920x1080 TIMEOUT 240 RESULT rc OUTPUT out ENV BUSLANE_ASSETS=${dir}
+    COMMAND ${BIN} --store ${OUT}/models.db --scenes ${fixtures}/scenes --scene Model_Fixture -s 960x540
+            --screenshot ${OUT}/models.png --after 1 --draw-calls)
+  message("${out}")
+  expect_ok("Model_Fixture")
+  expect_output("model 'models/no_such_model.glb'")
+  check_png(${OUT}/models.png 960 540 20)
+  expect_draw_calls_under(300)
+
 elseif(CASE STREQUAL "plays")
   # The real loop: frames by the clock for two seconds, then a clean exit.
   run_game(plays --scenes ${SCENES} --scene Render_Fixture --seconds 2)

@@ -54,7 +54,9 @@ Renderer::Renderer(RenderSettings settings, const std::filesystem::path& assets_
       meshes_(assets_dir / "meshes"),
       textures_(assets_dir / "textures") {
   meshes_.models().set_image_sink(
-      [this](const std::string& name, const GltfImage& im) { textures_.add(name, im.rgba.data(), im.width, im.height); });
+      [this](const std::string& name, const GltfImage& im) {
+        textures_.add(name, im.rgba.data(), im.width, im.height, im.repeat, im.nearest);
+      });
 }
 
 Renderer::~Renderer() {

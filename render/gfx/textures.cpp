@@ -6,15 +6,15 @@
 
 namespace bl::render {
 
-GLuint upload_rgba(const unsigned char* pixels, int w, int h, bool repeat) {
+GLuint upload_rgba(const unsigned char* pixels, int w, int h, bool repeat, bool nearest) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -47,12 +47,12 @@ bool TextureCache::loaded(const std::string& name) const {
   return it != textures_.end() && it->second != white_;
 }
 
-void TextureCache::add(const std::string& name, const unsigned char* rgba, int w, int h) {
+void TextureCache::add(const std::string& name, const unsigned char* rgba, int w, int h, bool repeat, bool nearest) {
   auto it = textures_.find(name);
   if (it != textures_.end() && it->second != white_) glDeleteTextures(1, &it->second);
   // Loading binds the new texture to the active unit: keep that the material unit.
   glActiveTexture(GL_TEXTURE0);
-  textures_[name] = upload_rgba(rgba, w, h);
+  textures_[name] = upload_rgba(rgba, w, h, repeat, nearest);
 }
 
 GLuint TextureCache::load(const std::string& name) {

@@ -23,7 +23,8 @@ class TextureCache {
   bool loaded(const std::string& name) const;
   // Registers decoded RGBA8 pixels (first row at texture coordinate v = 0) under `name`, which
   // get() then returns instead of looking for a file; a texture of that name is replaced.
-  void add(const std::string& name, const unsigned char* rgba, int w, int h);
+  void add(const std::string& name, const unsigned char* rgba, int w, int h, bool repeat = true,
+           bool nearest = false);
 
  private:
   GLuint load(const std::string& name);
@@ -32,7 +33,8 @@ class TextureCache {
   GLuint white_ = 0;
 };
 
-// Uploads RGBA8 pixels as a repeating, mipmapped texture.
-GLuint upload_rgba(const unsigned char* pixels, int w, int h, bool repeat = true);
+// Uploads RGBA8 pixels as a mipmapped texture, repeating or clamped at its edges, filtered
+// linearly or (for pixel art) magnified to sharp texels.
+GLuint upload_rgba(const unsigned char* pixels, int w, int h, bool repeat = true, bool nearest = false);
 
 }  // namespace bl::render

@@ -257,6 +257,16 @@ GltfReadResult convert(const tg::Model& m) {
   GltfReadResult r;
   GltfModel& out = r.model;
   for (size_t i = 0; i < m.images.size(); ++i) out.images.push_back(read_image(m.images[i], i));
+  std::vector<bool> sampled(out.images.size(), false);
+  for (const tg::Texture& t : m.textures) {
+    if (t.source < 0 || size_t(t.source) >= out.images.size() || sampled[size_t(t.source)]) continue;
+    sampled[size_t(t.source)] = true;
+    if (t.sampler < 0 || size_t(t.sampler) >= m.samplers.size()) continue;
+    const tg::Sampler& s = m.samplers[size_t(t.sampler)];
+    GltfImage& im = out.images[size_t(t.source)];
+    im.nearest = s.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST;
+    im.repeat = s.wrapS != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE || s.wrapT != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+  }
   for (size_t i = 0; i < m.materials.size(); ++i) out.materials.push_back(read_material(m, m.materials[i], i));
   for (const tg::Mesh& mesh : m.meshes) {
     std::vector<GltfPrimitive>& prims = out.meshes.emplace_back();

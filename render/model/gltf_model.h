@@ -18,6 +18,9 @@ struct GltfImage {
   std::string name;
   int width = 0, height = 0;
   std::vector<unsigned char> rgba;  // top row first, as glTF's texture coordinates expect
+  // How the first texture that shows it samples it.
+  bool repeat = true;
+  bool nearest = false;  // magnified to sharp texels
 };
 
 // Colours are display values like the game's own materials (glTF's factors are linear).

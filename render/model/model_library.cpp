@@ -6,6 +6,21 @@
 #include "platform/log/log.h"
 
 namespace bl::render {
+namespace {
+
+// The image a material shows: a glowing one its emission's, when it has one.
+int shown_image(const GltfMaterial& g) { return g.glows() && g.emissive_image >= 0 ? g.emissive_image : g.base_image; }
+
+// A masked material's image with its alpha cut to all or nothing: the lit shader drops texels
+// with (almost) no alpha, so the cut-out draws exactly where glTF's alpha test would keep it.
+GltfImage masked(const GltfImage& im, float factor_alpha, float cutoff) {
+  GltfImage out = im;
+  for (size_t i = 3; i < out.rgba.size(); i += 4)
+    out.rgba[i] = float(out.rgba[i]) / 255.0f * factor_alpha >= cutoff ? 255 : 0;
+  return out;
+}
+
+}  // namespace
 
 const ModelLibrary::File& ModelLibrary::file(const std::string& file_name) {
   auto it = files_.find(file_name);
@@ -26,6 +41,13 @@ const ModelLibrary::File& ModelLibrary::file(const std::string& file_name) {
     f.material_names.push_back(file_name + "/" + n);
   }
   f.materials = std::move(m.materials);
+  for (size_t i = 0; i < f.materials.size(); ++i) {
+    const GltfMaterial& g = f.materials[i];
+    int im = shown_image(g);
+    if (g.alpha != AlphaMode::mask || im < 0 || m.images[size_t(im)].rgba.empty()) continue;
+    f.mask_textures[i] = file_name + "/image" + std::to_string(im) + ".mask" + std::to_string(i);
+    if (image_sink_) image_sink_(f.mask_textures[i], masked(m.images[size_t(im)], g.base_color.a, g.alpha_cutoff));
+  }
   for (size_t mi = 0; mi < m.meshes.size(); ++mi) {
     auto& parts = f.meshes.emplace_back();
     for (size_t pi = 0; pi < m.meshes[mi].size(); ++pi) {
@@ -46,15 +68,15 @@ void ModelLibrary::register_materials(const std::string& file_name, const File& 
     Material m;
     m.name = f.material_names[i];
     m.color = g.base_color;
-    int image = g.base_image;
     if (g.glows()) {
       // The game's glow lights a material's bright texels in their own colour, so a glowing
       // material shows its emission where that is brighter than its base colour.
       m.emissive = true;
       m.color = glm::vec4(glm::max(glm::vec3(g.base_color), g.emissive), g.base_color.a);
-      if (g.emissive_image >= 0) image = g.emissive_image;
     }
-    if (image >= 0) m.textures["_MainTex"] = file_name + "/image" + std::to_string(image);
+    auto mask = f.mask_textures.find(i);
+    if (mask != f.mask_textures.end()) m.textures["_MainTex"] = mask->second;
+    else if (int image = shown_image(g); image >= 0) m.textures["_MainTex"] = file_name + "/image" + std::to_string(image);
     material(m.name) = m;
     registered_.emplace_back(m.name, m);
   }
@@ -78,7 +100,9 @@ void ModelLibrary::add_parts(const File& f, int node, const glm::mat4& frame, st
         p.color = material(p.material).color;
         p.paint = g.name == kPaintMaterial;
         p.blend = g.alpha == AlphaMode::blend;
-        if (!p.blend) p.color.a = 1.0f;  // opaque and masked materials ignore their alpha
+        // Opaque and masked materials draw solid (a masked texture carries its cut-out); a masked
+        // material without a texture is all kept or all cut.
+        if (!p.blend) p.color.a = g.alpha == AlphaMode::mask && g.base_image < 0 && g.base_color.a < g.alpha_cutoff ? 0.0f : 1.0f;
       }
       out.push_back(std::move(p));
     }

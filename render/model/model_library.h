@@ -60,6 +60,7 @@ class ModelLibrary {
     std::vector<std::vector<std::pair<std::string, int>>> meshes;  // part mesh name, material
     std::vector<std::string> material_names;
     std::vector<GltfMaterial> materials;
+    std::map<size_t, std::string> mask_textures;  // by material: its image cut at the alpha cutoff
   };
   const File& file(const std::string& file_name);
   void register_materials(const std::string& file_name, const File& f);

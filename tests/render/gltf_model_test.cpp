@@ -47,8 +47,8 @@ TEST(GltfFiles, ReadInTheGamesLeftHandedAxesWithTheGamesWinding) {
   GltfReadResult r = read_glb(kFixtures / "shapes.glb");
   ASSERT_EQ(r.error, "");
   const GltfModel& m = r.model;
-  ASSERT_EQ(m.nodes.size(), 3u);
-  EXPECT_EQ(m.roots, (std::vector<int>{0, 2}));
+  ASSERT_EQ(m.nodes.size(), 4u);
+  EXPECT_EQ(m.roots, (std::vector<int>{0, 2, 3}));
   const GltfNode& body = m.nodes[size_t(m.find_node("Body"))];
   const GltfNode& foot = m.nodes[size_t(m.find_node("Foot"))];
   EXPECT_EQ(body.children, (std::vector<int>{m.find_node("Foot")}));
@@ -76,19 +76,21 @@ TEST(GltfFiles, ReadInTheGamesLeftHandedAxesWithTheGamesWinding) {
   fm.bounds(lo, hi);
   expect_near(lo, {-0.2f, -0.5f, -0.2f});
   expect_near(hi, {0.2f, 0.5f, 0.2f});
-  ASSERT_EQ(m.images.size(), 1u);
+  ASSERT_EQ(m.images.size(), 2u);
   ASSERT_EQ(m.images[0].width, 2);
   ASSERT_EQ(m.images[0].rgba.size(), 16u);
   // Top row first, as glTF's texture coordinates (v = 0 at the top) expect: red, green; blue, white.
   EXPECT_EQ(std::vector<unsigned char>(m.images[0].rgba.begin(), m.images[0].rgba.begin() + 8),
             (std::vector<unsigned char>{255, 0, 0, 255, 0, 255, 0, 255}));
   EXPECT_EQ(m.images[0].rgba[8 + 2], 255);  // blue, bottom left
+  EXPECT_TRUE(m.images[0].nearest);  // as its sampler says
+  EXPECT_FALSE(m.images[0].repeat);
 }
 
 TEST(GltfFiles, MaterialsReadWithDisplayColours) {
   GltfReadResult r = read_glb(kFixtures / "shapes.glb");
   ASSERT_EQ(r.error, "");
-  ASSERT_EQ(r.model.materials.size(), 3u);
+  ASSERT_EQ(r.model.materials.size(), 4u);
   const GltfMaterial &paint = r.model.materials[0], &lamp = r.model.materials[1], &glass = r.model.materials[2];
   EXPECT_EQ(paint.name, "Paint");
   EXPECT_EQ(paint.base_image, 0);
@@ -102,6 +104,8 @@ TEST(GltfFiles, MaterialsReadWithDisplayColours) {
   EXPECT_EQ(glass.alpha, AlphaMode::blend);
   EXPECT_NEAR(glass.base_color.r, 0.735f, 0.002f);
   EXPECT_FLOAT_EQ(glass.base_color.a, 0.4f);  // alpha is not a colour: kept as it is
+  EXPECT_EQ(r.model.materials[3].alpha, AlphaMode::mask);
+  EXPECT_FLOAT_EQ(r.model.materials[3].alpha_cutoff, 0.5f);
 }
 
 // A runtime (for the material table) over a scene of models, and an assets folder holding them.
@@ -158,7 +162,7 @@ TEST_F(Models, ANameDrawsTheWholeSceneOrOneNodesSubtreeInItsOwnFrame) {
     std::vector<std::string> materials;  // of its parts, in order
     glm::vec3 foot_tip;                  // where the foot's tip lands in the named frame (when drawn)
   } cases[] = {
-      {"models/shapes.glb", {"Paint", "Lamp", "Glass"}, {-1.7f, 0.2f, 0}},  // the body at its place
+      {"models/shapes.glb", {"Paint", "Lamp", "Glass", "Leaf"}, {-1.7f, 0.2f, 0}},  // the body at its place
       {"models/shapes.glb#Body", {"Paint", "Lamp"}, {-1.2f, 0.2f, 0}},      // the body's own frame
       {"models/shapes.glb#Foot", {"Lamp"}, {0, 0.5f, 0}},                  // the foot's own frame
       {"models/shapes.glb#Pane", {"Glass"}, {}},
@@ -201,15 +205,25 @@ TEST_F(Models, MaterialsAndImagesBecomeTheGamesOwn) {
   EXPECT_NEAR(lamp.color.g, 0.906f, 0.002f);
   EXPECT_EQ(lamp.textures.count("_MainTex"), 0u);
   EXPECT_NEAR(material("models/shapes.glb/Glass").color.a, 0.4f, 1e-4f);
+  // A masked material draws its own copy of its image, cut at its alpha cutoff: the lit shader
+  // drops what has no alpha left. The image itself stays as it is for anything else using it.
+  const Material& leaf = material("models/shapes.glb/Leaf");
+  ASSERT_EQ(leaf.textures.count("_MainTex"), 1u);
+  const std::string cut = leaf.textures.at("_MainTex");
+  EXPECT_NE(cut, "models/shapes.glb/image1");
+  ASSERT_EQ(images_.count(cut), 1u);
+  EXPECT_EQ(images_[cut].rgba[3], 255);
+  EXPECT_EQ(images_[cut].rgba[7], 0);
+  EXPECT_EQ(images_["models/shapes.glb/image1"].rgba[7], 100);
 }
 
 TEST_F(Models, ItemsExpandIntoPartsThatFollowTheirOwnersPaint) {
   std::vector<DrawItem> items = frame();
   auto bus = drawn_for(items, "Bus");
-  ASSERT_EQ(bus.size(), 3u);
+  ASSERT_EQ(bus.size(), 4u);
   EXPECT_EQ(drawn_for(items, "Shed").size(), 2u);
   EXPECT_EQ(drawn_for(items, "Crate").size(), 1u);
-  EXPECT_EQ(items.size(), 6u);
+  EXPECT_EQ(items.size(), 7u);
   const DrawItem *paint = with_material(bus, "models/shapes.glb/Paint"),
                  *lamp = with_material(bus, "models/shapes.glb/Lamp"),
                  *glass = with_material(bus, "models/shapes.glb/Glass");
@@ -223,6 +237,7 @@ TEST_F(Models, ItemsExpandIntoPartsThatFollowTheirOwnersPaint) {
   EXPECT_NEAR(lamp->color.g, 0.906f, 0.002f);
   EXPECT_FLOAT_EQ(lamp->color.a, 1.0f);
   EXPECT_NEAR(glass->color.a, 0.4f, 1e-4f);  // the transparent layer
+  EXPECT_FLOAT_EQ(with_material(bus, "models/shapes.glb/Leaf")->color.a, 1.0f);  // masked: opaque
   // The garage repaints: the next frame's paint follows, nothing else changes.
   material("Test_Paint").color = {0.9f, 0.1f, 0.1f, 1.0f};
   items = frame();

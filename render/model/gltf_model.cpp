@@ -172,7 +172,7 @@ bool read_primitive(const tg::Model& m, const tg::Primitive& p, GltfPrimitive& o
     if (nrm && nrm->components == 3) v.normal = {-nrm->component(i, 0), nrm->component(i, 1), nrm->component(i, 2)};
     if (uv && uv->components == 2) v.uv = {uv->component(i, 0), uv->component(i, 1)};
     if (col && col->components >= 3)
-      v.color = {col->component(i, 0), col->component(i, 1), col->component(i, 2),
+      v.color = {to_display(col->component(i, 0)), to_display(col->component(i, 1)), to_display(col->component(i, 2)),
                  col->components == 4 ? col->component(i, 3) : 1.0f};
   }
   std::vector<uint32_t> idx;

@@ -108,6 +108,40 @@ TEST(GltfFiles, MaterialsReadWithDisplayColours) {
   EXPECT_FLOAT_EQ(r.model.materials[3].alpha_cutoff, 0.5f);
 }
 
+// Model files come from outside the code: any damage to one is refused or read within its
+// bounds, never read past (the sanitizer builds run this too).
+TEST(GltfFiles, DamagedFilesAreRefusedOrReadWithinTheirBounds) {
+  std::ifstream in(kFixtures / "shapes.glb", std::ios::binary);
+  const std::vector<unsigned char> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 1000u);
+  int refused = 0, read = 0;
+  auto check = [&](const std::vector<unsigned char>& bytes) {
+    GltfReadResult r = read_glb_bytes(bytes);
+    if (!r.error.empty()) return void(++refused);
+    ++read;
+    for (const auto& mesh : r.model.meshes)
+      for (const GltfPrimitive& p : mesh) {
+        for (uint32_t i : p.mesh.indices) ASSERT_LT(i, p.mesh.vertices.size());
+        ASSERT_EQ(p.mesh.indices.size() % 3, 0u);
+      }
+    for (const GltfNode& n : r.model.nodes) {
+      ASSERT_LT(n.mesh, int(r.model.meshes.size()));
+      for (int c : n.children) ASSERT_LT(size_t(c), r.model.nodes.size());
+    }
+    for (const GltfImage& im : r.model.images) ASSERT_EQ(im.rgba.size(), size_t(im.width) * size_t(im.height) * 4);
+  };
+  for (size_t cut = 0; cut < good.size(); cut += 97) check(std::vector<unsigned char>(good.begin(), good.begin() + long(cut)));
+  for (size_t at = 0; at < good.size(); at += 5) {
+    for (unsigned char v : {0x00, 0xff}) {
+      std::vector<unsigned char> bad = good;
+      bad[at] = v;
+      check(bad);
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(read, 0);  // damage to padding or pixel values leaves a readable file
+}
+
 // A runtime (for the material table) over a scene of models, and an assets folder holding them.
 class Models : public bl::testing::RuntimeTest {
  protected:

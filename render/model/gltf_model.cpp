@@ -205,6 +205,18 @@ bool read_primitive(const tg::Model& m, const tg::Primitive& p, GltfPrimitive& o
   return true;
 }
 
+void add_back_faces(MeshData& mesh) {
+  const uint32_t n = uint32_t(mesh.vertices.size());
+  for (uint32_t i = 0; i < n; ++i) {
+    Vertex v = mesh.vertices[i];
+    v.normal = -v.normal;
+    mesh.vertices.push_back(v);
+  }
+  const size_t count = mesh.indices.size();
+  for (size_t t = 0; t + 2 < count; t += 3)
+    mesh.indices.insert(mesh.indices.end(), {mesh.indices[t] + n, mesh.indices[t + 2] + n, mesh.indices[t + 1] + n});
+}
+
 GltfImage read_image(const tg::Image& im, size_t index) {
   GltfImage out;
   out.name = im.name.empty() ? "image" + std::to_string(index) : im.name;
@@ -250,6 +262,7 @@ GltfMaterial read_material(const tg::Model& m, const tg::Material& mat, size_t i
   out.alpha_cutoff = float(mat.alphaCutoff);
   out.metallic = std::clamp(float(pbr.metallicFactor), 0.0f, 1.0f);
   out.roughness = std::clamp(float(pbr.roughnessFactor), 0.0f, 1.0f);
+  out.double_sided = mat.doubleSided;
   return out;
 }
 
@@ -275,6 +288,13 @@ GltfReadResult convert(const tg::Model& m) {
       GltfPrimitive gp;
       if (!read_primitive(m, p, gp, r.error)) return r;
       if (gp.material >= int(out.materials.size())) gp.material = -1;
+      if (gp.material >= 0) {
+        const GltfMaterial& mat = out.materials[size_t(gp.material)];
+        // The renderer culls back faces. A see-through surface (glass, a leaf) is seen from both
+        // sides, so a double-sided one gets its back faces as triangles of their own. Opaque
+        // double-sided materials (the exporter's default) are taken as closed shapes.
+        if (mat.double_sided && mat.alpha != AlphaMode::opaque) add_back_faces(gp.mesh);
+      }
       prims.push_back(std::move(gp));
     }
   }

@@ -33,6 +33,7 @@ struct GltfMaterial {
   AlphaMode alpha = AlphaMode::opaque;
   float alpha_cutoff = 0.5f;
   float metallic = 1.0f, roughness = 1.0f;  // read, not drawn: the lit shader has no highlight
+  bool double_sided = false;
   bool glows() const { return emissive.r + emissive.g + emissive.b > 0.0f; }
 };
 

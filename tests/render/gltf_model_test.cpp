@@ -64,6 +64,16 @@ TEST(GltfFiles, ReadInTheGamesLeftHandedAxesWithTheGamesWinding) {
   glm::vec3 n = glm::cross(pm.vertices[pm.indices[1]].position - pm.vertices[pm.indices[0]].position,
                            pm.vertices[pm.indices[2]].position - pm.vertices[pm.indices[0]].position);
   EXPECT_GT(n.z, 0.0f);
+  // Double-sided glass: its back faces are triangles of their own, facing -z; the opaque bars,
+  // taken as closed, are not doubled.
+  ASSERT_EQ(pm.triangle_count(), 4u);
+  for (size_t t = 0; t < 4; ++t) {
+    const glm::vec3 a = pm.vertices[pm.indices[3 * t]].position, b = pm.vertices[pm.indices[3 * t + 1]].position,
+                    c = pm.vertices[pm.indices[3 * t + 2]].position;
+    const float facing = glm::cross(b - a, c - a).z;
+    EXPECT_GT(t < 2 ? facing : -facing, 0.0f) << t;
+    EXPECT_GT(pm.vertices[pm.indices[3 * t]].normal.z * facing, 0.0f) << t;
+  }
   for (int mesh : {body.mesh, foot.mesh}) {
     SCOPED_TRACE(mesh);
     ASSERT_EQ(m.meshes[size_t(mesh)].size(), 1u);

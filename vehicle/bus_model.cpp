@@ -7,6 +7,7 @@
 #include "core/road_conditions.h"
 #include "platform/runtime/scene_object.h"
 #include "vehicle/steering_geometry.h"
+#include "vehicle/steering_response.h"
 
 namespace bl::vehicle {
 namespace {
@@ -102,6 +103,7 @@ void BusModel::step(float dt, const VehicleInputs& in) {
   // service brakes and parking brake, so a parked bus never creeps or rolls away.
   const bool park = at_rest && (!in.driver || !in.engine_on);
   if (park) brake_pedal = 1.0f;
+  steer_input_ = follow_steering(SteeringRates{}, steer_input_, in.steer, speed_, dt);
   command_wheels(in, drive_pedal, brake_pedal, park);
 
   const float wheel_speed = chassis_->wheels_on_ground() > 0 ? chassis_->driven_wheel_speed() : speed_;
@@ -158,7 +160,7 @@ void BusModel::note_gear_wait(float dt, const VehicleInputs& in, bool refused) {
 }
 
 void BusModel::command_wheels(const VehicleInputs& in, float drive_pedal, float brake_pedal, bool park) {
-  steer_deg_ = std::clamp(in.steer, -1.0f, 1.0f) * steer_lock_deg(tuning_, speed_ * 3.6f);
+  steer_deg_ = steer_input_ * steer_lock_deg(tuning_, speed_ * 3.6f);
   ackermann_angles(tuning_.wheels, steer_deg_ * 3.14159265f / 180.0f, steer_angles_);
   const float service = brake_pedal * tuning_.brake_torque / tuning_.wheel_radius;
   const float parking = tuning_.handbrake_torque / tuning_.wheel_radius;

@@ -68,6 +68,7 @@ class BusModel final : public VehicleModel {
   std::vector<float> steer_angles_;
   float speed_ = 0.0f;      // m/s along the heading
   float steer_deg_ = 0.0f;
+  float steer_input_ = 0.0f;  // the input as the steering has followed it so far, -1..1
   bool reverse_requested_ = false;
   bool fresh_press_ = false;  // the brake was let go while at rest (touch controls' way to reverse)
   float press_held_ = 0.0f;

@@ -58,6 +58,8 @@ class BusDrive : public Component, public BusTuning {
         .field("steerLock", &BusDrive::steer_lock_deg)
         .field("minSteerLock", &BusDrive::min_steer_lock_deg)
         .field("steerLateralAccel", &BusDrive::steer_lateral_accel)
+        .field("bodyFriction", &BusDrive::body_friction)
+        .field("impactRestitution", &BusDrive::impact_restitution)
         .field("driverlessBrake", &BusDrive::driverless_brake)
         .field("reverseHoldTime", &BusDrive::reverse_hold_time)
         .field("WheelObjects", &BusDrive::WheelObjects)

@@ -66,7 +66,9 @@ void BusModel::bind() {
   physics::BodyId id = body ? body->id() : physics::BodyId{};
   if (chassis_ && chassis_->chassis().value == id.value) return;
   chassis_.reset();
-  if (id) chassis_ = std::make_unique<physics::RaycastChassis>(world_, id, body->center, chassis_spec(tuning_), *drive_source_);
+  if (!id) return;
+  chassis_ = std::make_unique<physics::RaycastChassis>(world_, id, body->center, chassis_spec(tuning_), *drive_source_);
+  world_.set_surface(id, tuning_.body_friction, tuning_.impact_restitution);
 }
 
 const std::vector<WheelState>& BusModel::wheels() const { return chassis_ ? chassis_->wheels() : kNoWheels; }

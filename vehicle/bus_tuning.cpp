@@ -79,6 +79,8 @@ BusTuning checked(const BusTuning& in, const std::string& bus) {
     t.min_steer_lock_deg = std::min(d.min_steer_lock_deg, t.steer_lock_deg);
   positive(t.steer_lateral_accel, d.steer_lateral_accel, "steerLateralAccel", bus);
   fraction(t.driverless_brake, d.driverless_brake, "driverlessBrake", bus);
+  fraction(t.body_friction, d.body_friction, "bodyFriction", bus);
+  fraction(t.impact_restitution, d.impact_restitution, "impactRestitution", bus);
   if (!(std::isfinite(t.reverse_hold_time) && t.reverse_hold_time >= 0)) t.reverse_hold_time = d.reverse_hold_time;
 
   if (t.wheels.empty()) log::error("BusDrive on {}: no wheels; the bus will lie on the road", bus);

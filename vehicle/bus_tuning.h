@@ -79,6 +79,14 @@ struct BusTuning {
   float min_steer_lock_deg = 2.5f;
   float steer_lateral_accel = 4.0f;
 
+  // Hits: the body's box against walls, buildings and cars. Its side scraping along a wall slides
+  // (a low friction: a glancing hit keeps most of the speed along the wall), and a hit closing
+  // faster than the world's bounce threshold (2 m/s) bounces the bus back with this share of its
+  // closing speed, on top of what the crumpled springs give back: a crash at 24 km/h rebounds
+  // about 1 m/s, a nudge at walking pace just stops.
+  float body_friction = 0.1f;
+  float impact_restitution = 0.08f;
+
   // Driving without a driver (control taken away): the bus brakes gently to rest by itself.
   float driverless_brake = 0.2f;  // fraction of the full pedal
   // At rest, a fresh press of the brake held this long selects reverse (touch controls have no

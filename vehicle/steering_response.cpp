@@ -8,13 +8,13 @@ namespace {
 
 constexpr float k50 = 50.0f / 3.6f;
 
-// A rate r0 at rest and r50 at 50 km/h, as r0 / (1 + a v): smooth, never negative, and it keeps
-// falling (or rising) past 50 km/h without running away.
+// A rate r0 at rest and r50 at 50 km/h, as r0 / (1 + a v^2): little changed at junction speeds,
+// smooth, never negative, and it keeps falling (or rising) past 50 km/h without running away.
 float between(float at_rest_time, float at_50_time, float speed) {
   const float r0 = 1.0f / std::max(at_rest_time, 0.01f), r50 = 1.0f / std::max(at_50_time, 0.01f);
-  const float a = (r0 / r50 - 1.0f) / k50;
+  const float a = (r0 / r50 - 1.0f) / (k50 * k50);
   const float v = std::abs(speed);
-  const float f = 1.0f + a * v;
+  const float f = 1.0f + a * v * v;
   // A rate rising with speed (a < 0) is held at twice its 50 km/h figure.
   return f > 0.0f ? std::min(r0 / f, 2.0f * std::max(r0, r50)) : 2.0f * std::max(r0, r50);
 }

@@ -8,9 +8,11 @@ namespace bl::vehicle {
 
 struct SteeringRates {
   // Seconds from straight to full input while turning in, at rest and at 50 km/h; between and
-  // beyond, the rate falls as 1 / (1 + speed / v0) through both.
+  // beyond, the rate goes as 1 / (1 + a speed^2) through both (steering_response.cpp). Slow at
+  // speed because a keyboard player reacts a quarter of a second late: what the steering builds
+  // up in that time is the swing they then have to catch.
   float turn_in_at_rest = 0.8f;
-  float turn_in_at_50 = 2.5f;
+  float turn_in_at_50 = 4.0f;
   // Seconds from full input back to straight when the input is eased or let go.
   float return_at_rest = 1.0f;
   float return_at_50 = 0.4f;

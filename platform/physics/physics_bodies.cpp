@@ -54,6 +54,9 @@ void configure_kind(BodyRecord& record) {
   body.setCollisionFlags(flags);
   body.updateInertiaTensor();
   body.setAngularFactor(record.frozen ? 0.0f : 1.0f);
+  // Bullet multiplies the two bodies' restitutions: a fixed body's 1 leaves what hits it to
+  // decide how it bounces (and two dynamic bodies bounce off each other less than off a wall).
+  body.setRestitution(dynamic ? record.restitution : 1.0f);
   if (!dynamic && !record.kinematic) {
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
@@ -220,6 +223,18 @@ void World::apply_force(BodyId id, glm::vec3 force, glm::vec3 at_world_point) {
   }
   btRigidBody& body = *record->body;
   body.applyForce(to_bt(force), to_bt(at_world_point) - body.getCenterOfMassPosition());
+}
+
+void World::set_surface(BodyId id, float friction, float restitution) {
+  BodyRecord* record = impl_->body(id);
+  if (!record) return;
+  if (!(friction >= 0.0f && friction <= 10.0f) || !(restitution >= 0.0f && restitution <= 1.0f)) {
+    log::error("physics: surface friction {} or restitution {} out of range, ignored", friction, restitution);
+    return;
+  }
+  record->restitution = restitution;
+  record->body->setFriction(friction);
+  if (record->dynamic()) record->body->setRestitution(restitution);
 }
 
 void World::set_freeze_rotation(BodyId id, bool frozen) {

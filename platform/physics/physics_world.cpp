@@ -38,6 +38,8 @@ World::Impl::Impl(const WorldDef& def) : substep(checked_substep(def.substep)) {
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghost_pairs);
   dispatcher.setNearCallback(&near_callback_without_volumes);
   world.setGravity(to_bt(def.gravity));
+  world.getSolverInfo().m_restitutionVelocityThreshold =
+      def.bounce_threshold >= 0.0f && std::isfinite(def.bounce_threshold) ? def.bounce_threshold : 2.0f;
   world.setInternalTickCallback(&Impl::after_substep, this, /*isPreTick=*/false);
   // Sleeping static bodies keep their bounds; every call that moves one refreshes them itself.
   world.setForceUpdateAllAabbs(false);

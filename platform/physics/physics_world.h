@@ -77,6 +77,9 @@ struct RayHit {
 struct WorldDef {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
   float substep = 1.0f / 120.0f;  // the longest internal substep inside each step()
+  // m/s: contacts closing slower than this never bounce, so a bus nudging a wall or settling on
+  // the road stops against it instead of jittering.
+  float bounce_threshold = 2.0f;
 };
 
 class World {
@@ -104,6 +107,11 @@ class World {
   glm::vec3 angular_velocity(BodyId id) const;
   void apply_force(BodyId id, glm::vec3 force, glm::vec3 at_world_point);  // dynamic bodies, held through the next step()
   void set_freeze_rotation(BodyId id, bool frozen);
+  // How the body meets others: friction (0..10; Bullet multiplies the two bodies') and, for a
+  // dynamic body, restitution (0..1: the share of its closing speed it bounces back with off a
+  // fixed body, closing faster than WorldDef::bounce_threshold). Bodies start at their BodyDef's
+  // friction and restitution 0: they do not bounce.
+  void set_surface(BodyId id, float friction, float restitution);
   void set_layer(BodyId id, int layer);
 
   // Trigger volumes (box shaped).

@@ -38,6 +38,7 @@ struct BodyRecord {
   btVector3 inertia{0, 0, 0};
   bool kinematic = false;
   bool frozen = false;
+  btScalar restitution = 0;  // of a dynamic body; fixed ones bounce whatever hits them by its own
   int layer = 0;
   uint64_t user = 0;
   uint64_t serial = 0;  // creation order, for event order

@@ -128,6 +128,7 @@ TEST_F(Standstill, TheReportedSteeringFollowsTheInputAtTheWheelsRate) {
   drive().steer = -3.0f;  // out of range: the wheel stops at full lock
   run(1.0);
   EXPECT_FLOAT_EQ(controller_->steering_input(), -1.0f);
+  run(1.0);  // the road wheels follow at the bus's own steering rate: back to straight, then over
   EXPECT_LT(drive_->steer_angle_deg(), -30.0f);
 }
 

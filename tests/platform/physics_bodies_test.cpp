@@ -178,6 +178,39 @@ TEST(PhysicsBodies, FrozenRotationHoldsUnderAnOffCentreForce) {
   EXPECT_LT(angle_of(glm::inverse(held) * world.rotation(free_box)), 1e-4f);  // renormalising only
 }
 
+// A box slid along frictionless ice into a wall: the fastest it comes back off it (m/s). Bullet's
+// push out of the wall gives some of that whatever the surface; restitution adds its share.
+float bounce_off_wall(float restitution, float speed) {
+  World world;
+  const BodyId ground = add_ground(world);
+  world.set_surface(ground, 0.0f, 0.0f);
+  BodyDef wall;
+  wall.position = {0.0f, 1.0f, 5.0f};
+  wall.half_extents = {5.0f, 1.0f, 0.5f};
+  wall.mass = 0.0f;
+  world.add_body(wall);
+  const BodyId box = add_box(world, {0.0f, 0.5f, 0.0f}, 100.0f);
+  world.set_surface(box, 0.0f, restitution);
+  world.set_freeze_rotation(box, true);
+  world.set_linear_velocity(box, {0.0f, 0.0f, speed});
+  float back = 0.0f;
+  for (int i = 0; i < 100; ++i) {
+    world.step(kStep);
+    back = std::max(back, -world.linear_velocity(box).z);
+    EXPECT_LT(world.position(box).z, 4.1f) << "into the wall";  // touching at 4.0: a few cm for a substep
+  }
+  return back;
+}
+
+// The wall bounces the box by the box's own restitution (fixed bodies leave the bounce to what hits
+// them), and not at all below the world's 2 m/s bounce threshold.
+TEST(PhysicsBodies, ABodyBouncesOffAWallByItsOwnRestitutionAboveTheThreshold) {
+  EXPECT_NEAR(bounce_off_wall(0.5f, 6.0f) - bounce_off_wall(0.0f, 6.0f), 3.0f, 0.3f);
+  EXPECT_NEAR(bounce_off_wall(0.2f, 6.0f) - bounce_off_wall(0.0f, 6.0f), 1.2f, 0.2f);
+  EXPECT_NEAR(bounce_off_wall(0.5f, 1.5f), bounce_off_wall(0.0f, 1.5f), 0.05f);
+  EXPECT_LT(bounce_off_wall(0.5f, 1.5f), 0.5f);
+}
+
 TEST(PhysicsBodies, VelocitiesMoveADynamicBodyAndReadBack) {
   World world(WorldDef{glm::vec3(0.0f)});
   const BodyId box = add_box(world, glm::vec3(0.0f));

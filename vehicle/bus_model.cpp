@@ -106,6 +106,7 @@ void BusModel::step(float dt, const VehicleInputs& in) {
   const bool park = at_rest && (!in.driver || !in.engine_on);
   if (park) brake_pedal = 1.0f;
   steer_input_ = follow_steering(SteeringRates{}, steer_input_, in.steer, speed_, dt);
+  brake_pedal_ = brake_pedal;
   command_wheels(in, drive_pedal, brake_pedal, park);
 
   const float wheel_speed = chassis_->wheels_on_ground() > 0 ? chassis_->driven_wheel_speed() : speed_;

@@ -45,6 +45,8 @@ class BusModel final : public VehicleModel {
   bool reversing() const { return drivetrain_.selector() == Selector::reverse && drivetrain_.gear() != 0; }
   // The centre road-wheel angle now (degrees, positive right).
   float steer_angle_deg() const { return steer_deg_; }
+  // The service brakes as last applied, 0..1 (the brake lamps light with them).
+  float brake_pedal() const { return brake_pedal_; }
   const BusTuning& tuning() const { return tuning_; }
   // Each wheel as it was after the last substep; empty before the bus first moved.
   const std::vector<WheelState>& wheels() const;
@@ -69,6 +71,7 @@ class BusModel final : public VehicleModel {
   float speed_ = 0.0f;      // m/s along the heading
   float steer_deg_ = 0.0f;
   float steer_input_ = 0.0f;  // the input as the steering has followed it so far, -1..1
+  float brake_pedal_ = 0.0f;
   bool reverse_requested_ = false;
   bool fresh_press_ = false;  // the brake was let go while at rest (touch controls' way to reverse)
   float press_held_ = 0.0f;

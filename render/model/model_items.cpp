@@ -31,7 +31,9 @@ void expand_models(std::vector<DrawItem>& items, ModelLibrary& models, std::vect
       d.color = p.paint ? it->color : glm::vec4(glm::vec3(p.color), p.color.a * it->tint.a);
       if (p.blend) d.color.a = std::min(d.color.a, kBlendAlpha);
       d.tint = it->tint;
-      d.material = p.material;
+      // The paint wears the owner's material when it has one: the garage's liveries are textures
+      // laid out on the model's UVs, swapped on that material.
+      d.material = p.paint && !it->material.empty() ? it->material : p.material;
       d.cast_shadows = it->cast_shadows;
       d.is_static = it->is_static;
       d.source = it->source;

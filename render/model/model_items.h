@@ -10,8 +10,9 @@
 namespace bl::render {
 
 // Parts take the item's place and source. They draw in their own material's colour (faded by the
-// item's alpha), except the paint, which takes the item's own colour: its material's colour, read
-// this frame, times its tint, so a repainted bus shows its new colour at once. A model that cannot be drawn leaves its item as it is (the mesh library draws
+// item's alpha), except the paint, which takes the item's own material (its texture: the livery
+// laid out on the model's UVs) and colour, read this frame, times its tint, so a repainted bus
+// shows its new paint at once; without an own material the paint keeps the model's. A model that cannot be drawn leaves its item as it is (the mesh library draws
 // a box for it). `scratch` is reused from frame to frame.
 void expand_models(std::vector<DrawItem>& items, ModelLibrary& models, std::vector<DrawItem>& scratch);
 

@@ -1,4 +1,5 @@
 """The six buses, in garage order. The same list feeds the garage and both driving scenes."""
+import models
 import palette as P
 
 # name: the ownership key; price in coins; look and handling figures for the driving model.
@@ -51,31 +52,40 @@ def wheel_spots(i):
     return spots
 
 
+def model_file(i):
+    """The bus's model in assets/models/ (tools/models/ builds it from the figures above)."""
+    return f"bus_{BUSES[i]['name'].lower()}.glb"
+
+
+def model_part(parent, parent_at, i, node, k=1.0, name=None, oid=None, **fields):
+    """A child of `parent` (which stands at `parent_at` in the bus's frame, unrotated) drawing one
+    node of the bus's model where the model put it."""
+    f = model_file(i)
+    x, y, z = models.node_position(f, node)
+    px, py, pz = parent_at
+    part = parent.child(name or node, oid=oid, pos=((x - px) * k, (y - py) * k, (z - pz) * k))
+    part.mesh(models.ref(f, node), size=(k, k, k), **fields)
+    return part
+
+
+def body_centre():
+    return (0, 0.3 + HEIGHT / 2, 0)
+
+
 def add_look(obj, i, wheels=True, k=1.0):
-    """The visible bus: painted body, window band, lamps and, for the garage, wheels. `k` scales
-    the model (the garage's turntable shows a model small enough for its orbit camera)."""
-    b = BUSES[i]
-    L = b["length"]
-
-    def v(*xs):
-        return tuple(x * k for x in xs)
-
-    body = obj.child("Body", pos=v(0, 0.3 + HEIGHT / 2, 0))
-    body.mesh("box", size=v(2.5, HEIGHT, L), color=(1, 1, 1, 1), material=PAINT_MATERIAL.format(b=i))
-    body.child("Windows", pos=v(0, 0.45, 0)).mesh("box", size=v(2.54, 0.9, L - 1.5), color=(0.25, 0.35, 0.45, 1),
-                                                  material="Bus_Windows")
-    # See-through: from the cockpit the road lies beyond it.
-    body.child("Windscreen", pos=v(0, 0.3, L / 2 + 0.01)).mesh("box", size=v(2.2, 1.3, 0.05), material="Glass",
-                                                                color=(1, 1, 1, 0.35))
-    for side in (-1, 1):
-        body.child(f"Headlight{side}", pos=v(side * 0.9, -1.0, L / 2 + 0.02)).mesh(
-            "box", size=v(0.4, 0.25, 0.05), material="Headlight", shadows=False)
-        body.child(f"TailLight{side}", pos=v(side * 0.9, -1.0, -L / 2 - 0.02)).mesh(
-            "box", size=v(0.35, 0.25, 0.05), material="Tail_Light", shadows=False)
+    """The visible bus: the model's body (painted, glazed, furnished), its lamps and, for the garage,
+    wheels. `k` scales the model (the garage's turntable shows a model small enough for its orbit
+    camera)."""
+    f = model_file(i)
+    c = body_centre()
+    body = obj.child("Body", pos=tuple(x * k for x in c))
+    body.mesh(models.ref(f, "Body"), size=(k, k, k), offset=tuple(-x * k for x in c),
+              material=PAINT_MATERIAL.format(b=i))
+    for node in ("Headlight_L", "Headlight_R", "BrakeLight_L", "BrakeLight_R"):
+        model_part(body, c, i, node, k, shadows=False)
     if wheels:
         for n, (x, y, z, _) in enumerate(wheel_spots(i)):
-            obj.child(f"Wheel{n}", pos=v(x, y, z), rot=(0, 0, 90)).mesh(
-                "cylinder", size=v(2 * WHEEL_R, 0.35, 2 * WHEEL_R), material="Tyre")
+            obj.child(f"Wheel{n}", pos=(x * k, y * k, z * k)).mesh(models.ref(f, "Wheel"), size=(k, k, k))
     return body
 
 
@@ -92,7 +102,7 @@ def add_drive(bus, i, prefix):
             w["handbrake"] = True
         wheels.append(w)
         mesh = bus.child(f"Wheel{k}", oid=f"{prefix}bus{i}_w{k}", pos=(x, y, z))
-        mesh.child("Tyre", rot=(0, 0, 90)).mesh("cylinder", size=(2 * WHEEL_R, 0.35, 2 * WHEEL_R), material="Tyre")
+        mesh.child("Tyre").mesh(models.ref(model_file(i), "Wheel"))
         meshes.append(mesh.id)
     m = b["mass"]
     bus.comp("BusDrive", wheels=wheels, WheelObjects=meshes, wheelRadius=WHEEL_R,
@@ -105,10 +115,19 @@ def add_drive(bus, i, prefix):
              handbrakeTorque=round(3.3 * b["brake"]), abs=True, topSpeed=b["top"], reverseTopSpeed=12,
              steerLock=b["lock"], minSteerLock=2.5, steerLateralAccel=4.0, driverlessBrake=0.2, reverseHoldTime=0.4)
     L = b["length"]
-    left = bus.child("IndicatorLeft", oid=f"{prefix}bus{i}_ind_l", active=False, pos=(-1.25, 0.9, L / 2))
-    left.mesh("box", size=(0.15, 0.15, 0.1), material="Tail_Light", shadows=False)
-    right = bus.child("IndicatorRight", oid=f"{prefix}bus{i}_ind_r", active=False, pos=(1.25, 0.9, L / 2))
-    right.mesh("box", size=(0.15, 0.15, 0.1), material="Tail_Light", shadows=False)
+    f = model_file(i)
+    left = bus.child("IndicatorLeft", oid=f"{prefix}bus{i}_ind_l", active=False,
+                     pos=models.node_position(f, "Indicator_L"))
+    left.mesh(models.ref(f, "Indicator_L"), shadows=False)
+    right = bus.child("IndicatorRight", oid=f"{prefix}bus{i}_ind_r", active=False,
+                      pos=models.node_position(f, "Indicator_R"))
+    right.mesh(models.ref(f, "Indicator_R"), shadows=False)
+    # The brake lamps' glow over the model's tail lamp lenses, lit while the brakes are on.
+    for side, node in (("l", "BrakeLight_L"), ("r", "BrakeLight_R")):
+        x, y, z = models.node_position(f, node)
+        sx, sy, _ = models.node_size(f, node)
+        bus.child(f"BrakeLamp_{side}", oid=f"{prefix}bus{i}_brake_{side}", active=False, pos=(x, y, z - 0.03)).mesh(
+            "box", size=(sx * 0.9, sy * 0.9, 0.04), material="Brake_Glow", shadows=False)
     # The beam that lights the road ahead after dark (the renderer dims lamps by daylight).
     beam = bus.child("Headlights", pos=(0, 1.0, L / 2 + 0.3), rot=(6, 0, 0))
     beam.comp("Light", kind="spot", color=[1.0, 0.95, 0.85, 1], intensity=2.2, range=48)
@@ -145,11 +164,13 @@ def build_bus(scene, parent, i, prefix, hooks):
     bus.comp("VehicleController")
     add_look(bus, i, wheels=False)
     add_drive(bus, i, prefix)
-    doors = bus.child("Doors", pos=(1.27, 1.35, L / 2 - 1.6))
-    opened = doors.child("OpenDoor", oid=f"{prefix}bus{i}_open", active=False, pos=(0.15, 0, 0.5))
-    opened.mesh("box", size=(0.1, 2.1, 1.2), color=(0.3, 0.3, 0.35, 1))
+    doors_at = (1.27, 1.35, L / 2 - 1.6)
+    doors = bus.child("Doors", pos=doors_at)
+    open_at = (0.15, 0, 0.5)
+    opened = doors.child("OpenDoor", oid=f"{prefix}bus{i}_open", active=False, pos=open_at)
+    model_part(opened, tuple(a + b for a, b in zip(doors_at, open_at)), i, "Door_Open", name="Leaves")
     closed = doors.child("CloseDoor", oid=f"{prefix}bus{i}_closed")
-    closed.mesh("box", size=(0.08, 2.1, 1.2), color=(0.2, 0.25, 0.3, 1))
+    model_part(closed, doors_at, i, "Door_Closed", name="Leaves")
     bus.comp("BusSounds", Doors=opened.id, **{f: f"{prefix}bus{i}_snd_{clip}" for f, _, clip, _ in BUS_SOUNDS})
     door_cam = bus.child("DoorCam", oid=f"{prefix}bus{i}_doorcam", active=False, pos=(6, 2.5, L / 2 + 4),
                          rot=(15, 235, 0))

@@ -2,6 +2,7 @@
 buses, the vehicle camera, and the hooks where each subsystem places its pieces."""
 import buses as B
 import geometry as g
+import models
 import palette as P
 
 SONGS = ["song_city", "song_highway", "song_evening"]
@@ -51,8 +52,11 @@ class Hooks:
         L = info["length"]
         cab = bus.child("Cab", pos=(-0.6, 0.9, L / 2 - 1.6))
         # Low enough that from the driver's eyes only its upper half shows over the dashboard.
-        wheel = cab.child("SteeringWheel", pos=(0, 1.02, 0.6), rot=(-55, 0, 0))
-        wheel.mesh("cylinder", size=(0.4, 0.03, 0.4), material="Tyre")
+        wheel = cab.child("SteeringWheel", oid=f"{prefix}bus{i}_steeringwheel", pos=(0, 1.02, 0.6), rot=(-55, 0, 0))
+        wheel.mesh(models.ref(B.model_file(i), "SteeringWheel"))
+        needle = B.model_part(bus, (0, 0, 0), i, "Needle", oid=f"{prefix}bus{i}_needle", shadows=False)
+        bus.comp("BusDashboard", SteeringWheel=wheel.id, Needle=needle.id,
+                 BrakeLamps=[f"{prefix}bus{i}_brake_l", f"{prefix}bus{i}_brake_r"])
         ids = {}
         for name, pos, rot in [("RightHandTarget", (0.18, 1.08, 0.55), (0, 0, 30)),
                                ("LeftHandTarget", (-0.18, 1.08, 0.55), (0, 0, -30)),
@@ -81,10 +85,10 @@ class Hooks:
         bus.child("Door", oid=f"{prefix}bus{i}_door", pos=(2.0, 0.0, front))
         for k, (x, z) in enumerate([(0.9, front), (0.0, front - 1.2), (0.0, front - 3.0)]):
             bus.child(f"WP{k}", oid=f"{prefix}bus{i}_wp{k}", pos=(x, 0.35, z))
+        # Where the model put its seats (rows 1.1 m apart behind the door, moved forward where the
+        # bus is too short for them, raised on the coach's high floor).
         for s in range(people.SEATS):
-            x = -0.65 if s % 2 == 0 else 0.65
-            z = front - 3.4 - 1.1 * (s // 2)
-            bus.child(f"Seat{s}", oid=f"{prefix}bus{i}_seat{s}", pos=(x, 0.45, z))
+            bus.child(f"Seat{s}", oid=f"{prefix}bus{i}_seat{s}", pos=models.node_position(B.model_file(i), f"Seat_{s}"))
         volume = bus.child("DriverVolume", oid=f"{prefix}bus{i}_drivervolume", tag="Driver", pos=(2.2, 0.9, front))
         volume.comp("BoxTrigger", size=[1.6, 3, 2.2])
         bus.child("DriverSpot", pos=(5.5, 0.05, front + 2), rot=(0, 250, 0))

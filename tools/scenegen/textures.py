@@ -1,10 +1,12 @@
 """Paint textures for the buses: for each bus, paint 0 in its own colour and eight more paints,
-each a body colour with a window band and a stripe. Written as small PNG files."""
+each a body colour with a darker skirt and a stripe, laid out on the bus model's UVs by the grey
+livery its Paint material carries (tools/models/). Written as small PNG files."""
 import pathlib
 import struct
 import zlib
 
 import buses as B
+import models
 
 SWATCHES = [None, (0.15, 0.45, 0.85), (0.85, 0.15, 0.15), (0.15, 0.65, 0.3), (0.95, 0.95, 0.95),
             (0.1, 0.1, 0.12), (0.6, 0.3, 0.75), (0.95, 0.5, 0.1), (0.3, 0.8, 0.85)]
@@ -24,16 +26,34 @@ def png(width, height, rows):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def paint_rows(body, stripe):
+LIVERY = 128  # texels a side: the livery's areas are large and flat
+
+
+def livery_rows(mask, body, stripe):
+    """The model's livery greys into colours: white is the paint, the pale stripe takes the
+    stripe's colour, the cream band stays cream, the skirt is the paint darkened, the display's
+    band near black. Rows bottom first: the texture cache flips files for OpenGL, and the model's
+    UVs expect the image as its own embedded one reads."""
+    def colour(g):
+        if g > 0.95:
+            return body
+        if 0.8 < g < 0.9:
+            return (0.93, 0.88, 0.74)
+        if 0.6 < g < 0.8:
+            return stripe
+        if 0.3 < g < 0.5:
+            return tuple(0.5 * c for c in body)
+        return (0.08, 0.08, 0.09)
+
+    palette = {}
     rows = []
-    for y in range(SIZE):
-        if 6 <= y < 14:
-            c = (0.22, 0.3, 0.38)  # window band
-        elif 20 <= y < 23:
-            c = stripe
-        else:
-            c = body
-        rows.append([tuple(int(max(0, min(1, v)) * 255) for v in c)] * SIZE)
+    for row in reversed(mask):
+        out = []
+        for g in row:
+            if g not in palette:
+                palette[g] = tuple(int(max(0, min(1, v)) * 255) for v in colour(g))
+            out.append(palette[g])
+        rows.append(out)
     return rows
 
 
@@ -44,7 +64,8 @@ def write_all(folder):
     for b, info in enumerate(B.BUSES):
         for t in range(B.PAINTS):
             body = info["color"][:3] if SWATCHES[t] is None else SWATCHES[t]
-            data = png(SIZE, SIZE, paint_rows(body, STRIPES[t]))
+            mask = models.material_image(B.model_file(b), "Paint", LIVERY)
+            data = png(LIVERY, LIVERY, livery_rows(mask, body, STRIPES[t]))
             path = folder / f"bus{b}_paint{t}.png"
             written[path] = data
     # Water: soft ripples that the scene scrolls with its texture offset.

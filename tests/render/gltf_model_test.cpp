@@ -268,7 +268,9 @@ TEST_F(Models, ItemsExpandIntoPartsThatFollowTheirOwnersPaint) {
   EXPECT_EQ(drawn_for(items, "Shed").size(), 2u);
   EXPECT_EQ(drawn_for(items, "Crate").size(), 1u);
   EXPECT_EQ(items.size(), 7u);
-  const DrawItem *paint = with_material(bus, "models/shapes.glb/Paint"),
+  // The paint wears the owner's material (the garage swaps its livery texture there).
+  EXPECT_EQ(with_material(bus, "models/shapes.glb/Paint"), nullptr);
+  const DrawItem *paint = with_material(bus, "Test_Paint"),
                  *lamp = with_material(bus, "models/shapes.glb/Lamp"),
                  *glass = with_material(bus, "models/shapes.glb/Glass");
   ASSERT_TRUE(paint && lamp && glass);
@@ -286,7 +288,7 @@ TEST_F(Models, ItemsExpandIntoPartsThatFollowTheirOwnersPaint) {
   material("Test_Paint").color = {0.9f, 0.1f, 0.1f, 1.0f};
   items = frame();
   bus = drawn_for(items, "Bus");
-  EXPECT_NEAR(with_material(bus, "models/shapes.glb/Paint")->color.r, 0.9f, 1e-4f);
+  EXPECT_NEAR(with_material(bus, "Test_Paint")->color.r, 0.9f, 1e-4f);
   EXPECT_NEAR(with_material(bus, "models/shapes.glb/Lamp")->color.g, 0.906f, 0.002f);
   // A fading owner fades every part.
   find("Bus")->get_component<MeshRenderer>()->color.a = 0.5f;

@@ -4,6 +4,7 @@ the exporter reads back. A material a model names here is created the first time
 The game recolours `Paint` (white in its livery where the paint shows) and keys on `Glass`, `Tyre`
 and `Rim`; lamps are emissive so they glow when the game switches them on."""
 import bpy
+import numpy as np
 
 import textures
 
@@ -86,7 +87,14 @@ def get(name):
     else:
         mat.use_backface_culling = True
     if "texture" in spec:
-        set_texture(mat, textures.image(spec["texture"]))
+        tint = spec["color"][:3]
+        if "emit" in spec or tint == (1, 1, 1):
+            set_texture(mat, textures.image(spec["texture"]))
+        else:
+            # The exporter writes the texture alone and drops the colour it was multiplied by, so
+            # a tinted texture (the dark tyres, the floor) is baked with its tint.
+            baked = textures.array(spec["texture"]) * np.array(tint)
+            set_texture(mat, textures.to_image(f"{spec['texture']}_{name.lower()}", baked))
     _made[name] = mat
     return mat
 

@@ -67,7 +67,7 @@ class Hooks:
         seat = cab.child("DriverSeat", pos=(0, 0.9, -0.1))
         # The cockpit camera: the driver's eyes, over the wheel and under the window band's top, looking
         # a little down the road.
-        cab.child("CockpitEye", pos=(0, 1.65, -0.3), rot=(5, 0, 0))
+        cab.child("CockpitEye", pos=(0, 1.4, -0.3), rot=(5, 0, 0))
         driver = seat.child("SeatedDriver", oid=f"{prefix}bus{i}_driver")
         driver.comp("Animator", flags=["sit"], ikPass=True)
         driver.comp("IKRacer", rightHandTarget=ids["RightHandTarget"], leftHandTarget=ids["LeftHandTarget"],

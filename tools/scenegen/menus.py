@@ -5,6 +5,7 @@ The renderer anchors each top-level element to the nearest side of the window an
 children of a full-screen panel to anchor themselves, so whatever must stay together on every
 window shape (a row of buttons, the garage's stat bars, a level tile and its parts) sits inside
 one element: a card, or an invisible frame."""
+import math
 import json
 import pathlib
 
@@ -369,8 +370,23 @@ def logo(rect):
 def garage_stage(scene):
     """The garage's 3D part: a turntable under the buses, a floor, lights and the orbit camera."""
     stage = scene.add("GarageStage", oid="garage_stage")
-    stage.child("Floor", pos=(0, 0.38, 0)).mesh("cylinder", size=(90, 0.1, 90), color=(0.25, 0.26, 0.3, 1))
-    stage.child("Turntable", pos=(0, 0.44, 5)).mesh("cylinder", size=(14, 0.08, 14), color=(0.5, 0.5, 0.55, 1))
+    stage.child("Floor", pos=(0, 0.38, 0)).mesh("cylinder", size=(90, 0.1, 90), color=(0.2, 0.21, 0.25, 1))
+    stage.child("Turntable", pos=(0, 0.44, 5)).mesh("cylinder", size=(14, 0.08, 14), color=(0.42, 0.43, 0.47, 1))
+    # A lit ring round the turntable's edge, a step below its top.
+    stage.child("TurntableRing", pos=(0, 0.42, 5)).mesh("cylinder", size=(14.4, 0.06, 14.4), material="Showroom_Light",
+                                                          shadows=False)
+    # The showroom's walls: panels on a circle round the turntable, far behind the orbiting camera's
+    # bus, each with a light strip along its top and a slimmer one at its foot.
+    for k in range(16):
+        yaw = 360 * k / 16
+        a = math.radians(yaw)
+        at = (28 * math.sin(a), 0, 5 + 28 * math.cos(a))
+        panel = stage.child(f"Wall{k}", pos=(at[0], 4.4, at[2]), rot=(0, yaw, 0))
+        panel.mesh("box", size=(11.2, 8, 0.4), color=(0.3, 0.32, 0.38, 1) if k % 2 else (0.26, 0.28, 0.34, 1))
+        panel.child("Strip", pos=(0, 3.2, -0.25)).mesh("box", size=(10.6, 0.25, 0.1), material="Showroom_Light",
+                                                        shadows=False)
+        panel.child("FootStrip", pos=(0, -3.7, -0.25)).mesh("box", size=(10.6, 0.12, 0.1), material="Showroom_Light",
+                                                             shadows=False)
     cam = scene.add("GarageCamera", oid="garage_camera", pos=(9, 3.5, -5), rot=(14.6, 318, 0))
     cam.comp("Camera", fov=50, depth=2, clearColor=[0.12, 0.14, 0.2, 1])
     # The turntable's camera circles the bus by itself, far enough for the longest bus to stay

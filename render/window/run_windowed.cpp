@@ -62,12 +62,14 @@ int play(GameSession& session, const WindowedOptions& o, float max_frame_seconds
 int report_views(GameSession& session) {
   Runtime& rt = session.runtime();
   glm::ivec2 px = session.window().drawable_size();
-  int busiest = 0;
+  int busiest = 0, most_triangles = 0;
   std::string busiest_name = "none";
   auto measure = [&](const std::string& name) {
     session.renderer().render(rt, select_view(rt), px.x, px.y);
-    int calls = session.renderer().stats().draw_calls;
-    std::cout << "view " << name << ": " << calls << " draw calls" << std::endl;
+    const int calls = session.renderer().stats().draw_calls;
+    const int triangles = session.renderer().stats().triangles;
+    std::cout << "view " << name << ": " << calls << " draw calls, " << triangles << " triangles" << std::endl;
+    most_triangles = std::max(most_triangles, triangles);
     if (calls >= busiest) {
       busiest = calls;
       busiest_name = name;
@@ -86,6 +88,7 @@ int report_views(GameSession& session) {
     measure("camera");
   }
   std::cout << "busiest view: " << busiest << " draw calls (" << busiest_name << ")" << std::endl;
+  std::cout << "most triangles of a view: " << most_triangles << std::endl;
   return 0;
 }
 

@@ -3,6 +3,7 @@ one named "TF-01"), the "traffic-idx" index object, and the traffic cars that dr
 import random
 
 import geometry as g
+import models
 import palette as P
 
 LANE = 3.0       # metres right of the centre line
@@ -10,6 +11,12 @@ LANE = 3.0       # metres right of the centre line
 # path's last waypoint to the next one's first, must stay on the 12 m road: at 8 m it passes 5.5 m
 # from the centre each way, inside the junction; at 14 m it went over the corner's sidewalk.
 CLEAR = 8.0
+
+
+# The traffic's kinds of car (tools/models/ builds them), and how often each drives by.
+CAR_MODELS = {"saloon": "car_saloon.glb", "hatchback": "car_hatchback.glb", "taxi": "car_taxi.glb",
+              "van": "car_van.glb", "lorry": "car_lorry.glb"}
+CAR_MIX = ["saloon"] * 3 + ["hatchback"] * 3 + ["taxi"] * 2 + ["van"] * 2 + ["lorry"]
 
 
 def segments(n):
@@ -53,14 +60,14 @@ def build(scene, desc):
                  braking=6, turnRadius=9, reachDistance=2.5, stopGap=3.5, slowGap=16, sensorLayers=(1 << 9) | (1 << 8),
                  sightDistance=150, spawnClearance=25)
         color = rng.choice(P.CARS)
-        car.child("Shell", pos=(0, 0.7, 0)).mesh("box", size=(1.9, 0.9, 4.2), color=color)
-        car.child("Cabin", pos=(0, 1.4, -0.2)).mesh("box", size=(1.7, 0.6, 2.2), color=(0.2, 0.25, 0.3, 1),
-                                                    material="Glass")
+        model = CAR_MODELS[rng.choice(CAR_MIX)]
+        # The Body object keeps its place in the car; the model's origin is on the road.
+        car.child("Shell", pos=(0, 0.7, 0)).mesh(models.ref(model, "Body"), color=color, offset=(0, -0.7, 0))
         # Heard only near the listener, from its side: far cars take no mixer channel.
         car.child("EngineNoise").comp("AudioSource", clip="traffic_car", loop=True, playOnAwake=True, volume=0.5,
                                       spatial=True, minDistance=6, maxDistance=60)
         for side in (-1, 1):
             for z in (-1.4, 1.4):
-                car.child("Wheel", pos=(side * 0.9, 0.35, z), rot=(0, 0, 90)).mesh("cylinder", size=(0.7, 0.25, 0.7),
-                                                                                 material="Tyre")
+                car.child("Wheel", pos=(side * 0.9, 0.35, z)).mesh(models.ref(model, "Wheel"))
+        car.comp("CarWheels", radius=0.35)
     return root

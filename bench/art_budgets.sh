@@ -26,7 +26,7 @@ json.dump(steps, open(f"{sys.argv[1]}/drive.json", "w"))
 PY
 run() { SDL_AUDIODRIVER=dummy "$here/tools/display/on_virtual_display.sh" 1280x720 "$@"; }
 for path in view.drawCalls view.triangles; do
-  got=$(run "$bin" --data-dir "$(mktemp -d -p "$dir")" --scenario "$dir/$path.json" --shots "$dir" 2>&1 |
+  got=$( (run "$bin" --data-dir "$(mktemp -d -p "$dir")" --scenario "$dir/$path.json" --shots "$dir" 2>&1 || true) |
         sed -n "s/.*$path: expected .*, got \([0-9]*\).*/\1/p")
   echo "$path (city level 1 by day, chase view, 1280x720): ${got:-?}"
 done

@@ -6,6 +6,7 @@ import random
 
 import free_mode
 import geometry as g
+import models
 import palette as P
 from scene import Scene, r3
 
@@ -46,13 +47,13 @@ def build_streets(scene, desc):
         for jz in range(n):
             # one lamp on a corner of every junction, over the kerb
             c = g.add(g.grid_point((jx, jz), sp), (w / 2 + 1.2, 0, w / 2 + 1.2))
-            lamp = lamps.child(f"Lamp_{jx}_{jz}", pos=c)
-            lamp.child("Post", pos=(0, 3.2, 0)).mesh("cylinder", size=(0.18, 6.4, 0.18), color=(0.3, 0.31, 0.33, 1),
-                                                    static=True)
-            lamp.child("Head", pos=(0, 6.45, 0)).mesh("box", size=(0.7, 0.2, 0.7), material="Headlight", static=True,
-                                                     shadows=False)
-            lamp.child("Light", pos=(0, 6.2, 0)).comp("Light", kind="point", color=[1.0, 0.82, 0.55, 1],
-                                                      intensity=2.2, range=30)
+            # its arm reaches out over the junction
+            lamp = lamps.child(f"Lamp_{jx}_{jz}", pos=c, rot=(0, 225, 0))
+            lamp.child("Post").mesh(models.ref("street_lamp.glb", "Body"), static=True)
+            bulb = models.node_position("street_lamp.glb", "Lamp")
+            lamp.child("Head", pos=bulb).mesh(models.ref("street_lamp.glb", "Lamp"), static=True, shadows=False)
+            lamp.child("Light", pos=(bulb[0], bulb[1] - 0.3, bulb[2])).comp(
+                "Light", kind="point", color=[1.0, 0.82, 0.55, 1], intensity=2.2, range=30)
     rng = random.Random(7)
     blocks = world.child("Blocks", oid="blocks")
     for bx in range(n - 1):
@@ -81,6 +82,26 @@ def build_houses(block, inner, rng):
         house.mesh("box", size=(size_x, height, size_z), color=rng.choice(P.BUILDINGS), material="Building_Windows",
                    static=True)
         house.comp("BoxCollider", size=[size_x, height, size_z])
+        # its own random: the houses' sizes stay what the layout's random made them
+        street_level(house, qx, qz, size_x, height, size_z, random.Random(f"{block.data['name']}/{i}"))
+
+
+FACADE_WIDTH = 4.0  # the facade modules' width (tools/models/)
+
+
+def street_level(house, qx, qz, size_x, height, size_z, rng):
+    """Shop fronts and doors along the two sides of a house that face the streets, at the foot of
+    its windowed walls: modules side by side, centred on the wall."""
+    for (dx, dz), length, depth in (((qx, 0), size_z, size_x), ((0, qz), size_x, size_z)):
+        yaw = {(1, 0): 90, (-1, 0): 270, (0, 1): 0, (0, -1): 180}[(dx, dz)]
+        count = int(length // FACADE_WIDTH)
+        along = (-dz, dx)  # the wall's own x, in the house's frame
+        for m in range(count):
+            t = (m - (count - 1) / 2) * FACADE_WIDTH
+            kind = "facade_door" if m % 3 == 1 else rng.choice(["facade_shop", "facade_shop", "facade_window"])
+            pos = (dx * (depth / 2 + 0.01) + along[0] * t, 0.1 - height / 2, dz * (depth / 2 + 0.01) + along[1] * t)
+            house.child(f"Front{dx}{dz}_{m}", pos=pos, rot=(0, yaw, 0)).mesh(models.ref(f"{kind}.glb", "Body"),
+                                                                           static=True)
 
 
 def build_park(block, inner, rng):
@@ -88,9 +109,9 @@ def build_park(block, inner, rng):
                                                shadows=False)
     for i in range(9):
         x, z = rng.uniform(-inner / 2 + 4, inner / 2 - 4), rng.uniform(-inner / 2 + 4, inner / 2 - 4)
-        tree = block.child(f"Tree{i}", pos=(x, 0, z))
-        tree.child("Trunk", pos=(0, 1.5, 0)).mesh("cylinder", size=(0.5, 3, 0.5), color=P.TRUNK, static=True)
-        tree.child("Crown", pos=(0, 4.2, 0)).mesh("sphere", size=(3.5, 3.5, 3.5), color=P.LEAVES, static=True)
+        tree = block.child(f"Tree{i}", pos=(x, 0, z), rot=(0, (97 * i) % 360, 0))
+        kind = "tree_pine" if i % 3 == 2 else "tree_broadleaf"
+        tree.child("Tree").mesh(models.ref(f"{kind}.glb", "Body"), static=True)
         tree.comp("BoxCollider", size=[0.6, 6, 0.6], center=[0, 3, 0])
 
 

@@ -134,9 +134,8 @@ class Hooks:
             stop.child("BayMarking", pos=(0, -1.18, 0)).mesh("box", size=(3.2, 0.02, 12), color=(0.95, 0.85, 0.1, 0.6),
                                                              shadows=False)
             stop.child("Pose", oid=f"{ids[k]}_pose", pos=(0, -1.15, 0))
-            shelter = stop.child(f"Shelter", pos=(5.2, -1.2, 0))
-            shelter.child("Roof", pos=(0, 2.6, 0)).mesh("box", size=(1.6, 0.1, 4), color=P.STOP)
-            shelter.child("Back", pos=(0.75, 1.3, 0)).mesh("box", size=(0.08, 2.5, 4), material="Glass")
+            # The shelter's open side faces the road (its model faces +z: turned to face -x here).
+            stop.child("Shelter", pos=(5.4, -1.2, 0), rot=(0, 270, 0)).mesh(models.ref("stop_shelter.glb", "Body"))
             sign = stop.child("Sign", oid=f"{ids[k]}_sign", pos=(4.2, -1.2, 2.5))
             sign.child("Pole", pos=(0, 1.4, 0)).mesh("cylinder", size=(0.12, 2.8, 0.12), color=(0.6, 0.6, 0.6, 1))
             sign.child("Plate", pos=(0, 2.7, 0)).mesh("box", size=(0.7, 0.5, 0.05), color=P.STOP)

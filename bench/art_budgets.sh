@@ -39,11 +39,11 @@ best() {  # the shortest of three runs, in seconds
   done
   echo "$min"
 }
-splash=$(best run "$bin" --data-dir "$(mktemp -d -p "$dir")" --screenshot "$dir/s.png" --after 0.05 --scene Splash)
-city=$(best run "$bin" --data-dir "$(mktemp -d -p "$dir")" --screenshot "$dir/c.png" --after 0.05 --scene Bus_City_Day)
+show=(env SDL_AUDIODRIVER=dummy "$here/tools/display/on_virtual_display.sh" 1280x720)
+splash=$(best "${show[@]}" "$bin" --data-dir "$(mktemp -d -p "$dir")" --screenshot "$dir/s.png" --after 0.05 --scene Splash)
+city=$(best "${show[@]}" "$bin" --data-dir "$(mktemp -d -p "$dir")" --screenshot "$dir/c.png" --after 0.05 --scene Bus_City_Day)
 awk -v a="$city" -v b="$splash" 'BEGIN { printf "driving scene load: %.2f s (to its first frame %.2f s, the splash %.2f s)\n", a - b, a, b }'
-/usr/bin/time -f %M -o "$dir/m" env SDL_AUDIODRIVER=dummy "$here/tools/display/on_virtual_display.sh" 1280x720 \
-  "$bin" --data-dir "$(mktemp -d -p "$dir")" --scenario "$dir/drive.json" --shots "$dir" >/dev/null 2>&1 || true
+/usr/bin/time -f %M -o "$dir/m" "${show[@]}" "$bin" --data-dir "$(mktemp -d -p "$dir")" --scenario "$dir/drive.json" --shots "$dir" >/dev/null 2>&1 || true
 awk '{ printf "peak memory of the windowed city: %.0f MB\n", $1 / 1024 }' "$dir/m"
 echo "assets/: $(du -sm assets | cut -f1) MB"
 bench/window_frame_cost.sh "$bin"

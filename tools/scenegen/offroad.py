@@ -5,6 +5,7 @@ import pathlib
 import random
 
 import geometry as g
+import models
 import palette as P
 from scene import Scene
 
@@ -65,28 +66,25 @@ def build_land(scene, desc):
             if near_track(desc, x + hx, z + hz, 12):
                 continue  # the tracks run through the village: no house on them
             house = village.child(f"House{h}", pos=(hx, 2.5, hz), rot=(0, math.degrees(-a), 0))
-            house.mesh("box", size=(8, 5, 6), color=rng.choice(P.BUILDINGS), material="Building_Windows", static=True)
+            rng.choice(P.BUILDINGS)  # the colour the box house had: the random sequence stays the same
+            house.mesh(models.ref("farmhouse.glb", "Body"), offset=(0, -2.5, 0), static=True)
             house.comp("BoxCollider", size=[8, 5, 6])
-            house.child("Roof", pos=(0, 3.8, 0)).mesh("cone", size=(9.5, 2.6, 7.5), color=(0.55, 0.2, 0.15, 1),
-                                                       static=True)
         mill_at = (0, -34) if not near_track(desc, x, z - 34, 10) else (34, 0)
         mill = village.child("Windmill", pos=(mill_at[0], 0, mill_at[1]))
-        mill.child("Tower", pos=(0, 6, 0)).mesh("cylinder", size=(3, 12, 3), color=(0.85, 0.82, 0.75, 1), static=True)
+        mill.child("Tower").mesh(models.ref("windmill.glb", "Body"), static=True)
         mill.comp("BoxCollider", size=[3, 12, 3], center=[0, 6, 0])
-        rotor = mill.child("Rotor", pos=(0, 11, -1.7))
+        rotor = mill.child("Rotor", pos=models.node_position("windmill.glb", "Sails"))
         rotor.comp("Rotater", Rotation=[0, 0, 40 + 5 * k])
-        for b in range(4):
-            rotor.child(f"Blade{b}", rot=(0, 0, 90 * b)).mesh("box", size=(0.6, 9, 0.1), offset=(0, 4.5, 0),
-                                                              color=(0.95, 0.95, 0.92, 1))
+        rotor.child("Sails").mesh(models.ref("windmill.glb", "Sails"))
     for i in range(80):
         x, z = rng.uniform(-100, 700), rng.uniform(-100, 700)
         if abs(z - desc["river"]["z"]) < 15:
             continue
         if near_track(desc, x, z, 8):
             continue
-        tree = land.child(f"Tree{i}", pos=(x, 0, z))
-        tree.child("Trunk", pos=(0, 1.5, 0)).mesh("cylinder", size=(0.5, 3, 0.5), color=P.TRUNK, static=True)
-        tree.child("Crown", pos=(0, 4.5, 0)).mesh("cone", size=(3.5, 5, 3.5), color=P.LEAVES, static=True)
+        tree = land.child(f"Tree{i}", pos=(x, 0, z), rot=(0, (97 * i) % 360, 0))
+        kind = "tree_broadleaf" if i % 3 == 2 else "tree_pine"
+        tree.child("Tree").mesh(models.ref(f"{kind}.glb", "Body"), static=True)
     return land
 
 

@@ -8,6 +8,8 @@ import palette as P
 # measures what they give (0-50 km/h, top speed, braking dry and wet) beside the targets. The
 # service brakes give every bus about 4.3 m/s^2 (50 km/h to a stop in some 21 m, as standing
 # passengers can take); the coach pulls away slower than the city buses and runs on to 100.
+# Suspension damping is 2.8 N s/m per kg; the minibus, short between its axles under a long body,
+# needs 3.4 for its pitch to settle after a 10 cm step within 1.5 s and one overshoot.
 BUSES = [
     {"name": "CityHopper", "price": 0, "length": 10.5, "color": (0.95, 0.75, 0.1, 1), "mass": 10500,
      "torque": [[600, 650], [1100, 950], [1600, 950], [2300, 700]], "gears": [3.0, 1.75, 1.3, 1.0, 0.75],
@@ -17,7 +19,7 @@ BUSES = [
      "final": 4.9, "brake": 6400, "top": 80, "lock": 40, "grip": 0.9},
     {"name": "Minibus", "price": 6000, "length": 7.5, "color": (0.9, 0.9, 0.92, 1), "mass": 5000,
      "torque": [[750, 300], [1500, 460], [2800, 460], [3800, 340]], "gears": [3.9, 2.2, 1.5, 1.0, 0.8],
-     "final": 4.1, "brake": 2700, "top": 100, "lock": 42, "grip": 0.95},
+     "final": 4.1, "brake": 2700, "top": 100, "lock": 42, "grip": 0.95, "damping": 3.4},
     {"name": "RedRover", "price": 10000, "length": 11.0, "color": (0.8, 0.12, 0.12, 1), "mass": 11500,
      "torque": [[600, 850], [1100, 1250], [1600, 1250], [2300, 900]], "gears": [3.2, 1.9, 1.35, 1.0, 0.78],
      "final": 4.6, "brake": 6200, "top": 85, "lock": 40, "grip": 0.92},
@@ -106,7 +108,7 @@ def add_drive(bus, i, prefix):
         meshes.append(mesh.id)
     m = b["mass"]
     bus.comp("BusDrive", wheels=wheels, WheelObjects=meshes, wheelRadius=WHEEL_R,
-             suspensionStiffness=round(18 * m), suspensionDamping=round(2.8 * m), suspensionTravel=0.25,
+             suspensionStiffness=round(18 * m), suspensionDamping=round(b.get("damping", 2.8) * m), suspensionTravel=0.25,
              maxSuspensionForce=round(21 * m), tyreGrip=b["grip"], rollingResistance=0.01, dragArea=6.0,
              comHeight=0.9, torqueCurve=b["torque"], idleRpm=b["torque"][0][0], stallRpm=b["torque"][1][0] + 200,
              maxRpm=b["torque"][-1][0], engineBrake=round(0.045 * m), gearRatios=b["gears"], reverseRatio=4.0,

@@ -32,21 +32,5 @@ finally:
 
 
 
-def _traffic_car():
-    """The traffic car's shell and wheel spots, read off tools/scenegen/traffic.py, which writes
-    them as literals where it builds a car: a change there shows here (or fails loudly)."""
-    import re
-    with open(os.path.join(_SCENEGEN, "traffic.py")) as f:
-        src = f.read()
-    num = r"([0-9.]+)"
-    shell = re.search(r'child\("Shell".*?size=\(' + num + ", " + num + ", " + num + r"\)", src)
-    wheel = re.search(r'child\("Wheel", pos=\(side \* ' + num + ", " + num + r", z\).*?size=\(" + num, src, re.S)
-    axles = re.search(r"for z in \(-" + num + ", " + num + r"\)", src)
-    if not (shell and wheel and axles):
-        raise RuntimeError("tools/scenegen/traffic.py no longer builds its car as tools/models/layout.py reads it")
-    return (tuple(float(v) for v in shell.groups()), float(wheel.group(1)), float(axles.group(2)),
-            float(wheel.group(3)) / 2)
-
-
-# The traffic car: its shell (width, height, length), wheels at x +-X, z +-Z, radius R.
-CAR_SHELL, CAR_WHEEL_X, CAR_WHEEL_Z, CAR_WHEEL_R = _traffic_car()
+_T = _load("scenegen_traffic", "traffic.py")
+CAR_SHELL, CAR_WHEEL_X, CAR_WHEEL_Z, CAR_WHEEL_R = _T.CAR_SHELL, _T.CAR_WHEEL_X, _T.CAR_WHEEL_Z, _T.CAR_WHEEL_R

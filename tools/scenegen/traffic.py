@@ -13,6 +13,10 @@ LANE = 3.0       # metres right of the centre line
 CLEAR = 8.0
 
 
+# The traffic car's physics: its shell (width, height, length) and its wheels at x +-X, z +-Z with
+# radius R. The car models (tools/models/) are built round these figures.
+CAR_SHELL = (1.9, 0.9, 4.2)
+CAR_WHEEL_X, CAR_WHEEL_Z, CAR_WHEEL_R = 0.9, 1.4, 0.35
 # The traffic's kinds of car (tools/models/ builds them), and how often each drives by.
 CAR_MODELS = {"saloon": "car_saloon.glb", "hatchback": "car_hatchback.glb", "taxi": "car_taxi.glb",
               "van": "car_van.glb", "lorry": "car_lorry.glb"}
@@ -67,7 +71,7 @@ def build(scene, desc):
         car.child("EngineNoise").comp("AudioSource", clip="traffic_car", loop=True, playOnAwake=True, volume=0.5,
                                       spatial=True, minDistance=6, maxDistance=60)
         for side in (-1, 1):
-            for z in (-1.4, 1.4):
-                car.child("Wheel", pos=(side * 0.9, 0.35, z)).mesh(models.ref(model, "Wheel"))
-        car.comp("CarWheels", radius=0.35)
+            for z in (-CAR_WHEEL_Z, CAR_WHEEL_Z):
+                car.child("Wheel", pos=(side * CAR_WHEEL_X, CAR_WHEEL_R, z)).mesh(models.ref(model, "Wheel"))
+        car.comp("CarWheels", radius=CAR_WHEEL_R)
     return root

@@ -54,6 +54,7 @@ def build(scene, desc):
     rng = random.Random(3)
     cars = root.child("Cars", oid="traffic_cars")
     chosen = rng.sample(paths, 32)
+    kinds = random.Random(5)
     for i, (pid, names) in enumerate(chosen):
         w0, w1 = (scene.by_id(n).data["position"] for n in names[:2])
         # facing along its path: a car turns no tighter than its radius, even when it starts
@@ -64,7 +65,8 @@ def build(scene, desc):
                  braking=6, turnRadius=9, reachDistance=2.5, stopGap=3.5, slowGap=16, sensorLayers=(1 << 9) | (1 << 8),
                  sightDistance=150, spawnClearance=25)
         color = rng.choice(P.CARS)
-        model = CAR_MODELS[rng.choice(CAR_MIX)]
+        # a random of its own: the traffic's speeds stay what its random made them
+        model = CAR_MODELS[kinds.choice(CAR_MIX)]
         # The Body object keeps its place in the car; the model's origin is on the road.
         car.child("Shell", pos=(0, 0.7, 0)).mesh(models.ref(model, "Body"), color=color, offset=(0, -0.7, 0))
         # Heard only near the listener, from its side: far cars take no mixer channel.

@@ -17,18 +17,7 @@
 
 namespace bl::render {
 
-struct Renderer::PassStream {
-  InstanceStream stream;
-  std::vector<Instance> instances;
-  std::vector<Group> groups;
-};
-
 namespace {
-
-// The sun's shadow camera: this far up the sunbeam from the middle of the shadowed area.
-constexpr float kShadowEyeDistance = 250.0f, kShadowNear = 1.0f, kShadowFar = 500.0f;
-// The shadowed square moves on in steps of this share of its side (a power of two: whole texels).
-constexpr int kShadowSnapSteps = 8;
 
 float luminance(glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
@@ -162,9 +151,7 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
   }
   const LightItem* sun = find_sun(scene);
   shadow_ready_ = false;
-  // The moving casters (buses, cars, people) are small and drawn every frame: half the resolution
-  // of the static casters' map, which is drawn seldom, serves them, at a quarter of the texels.
-  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(std::max(settings_.shadow_map_size / 2, 256)) &&
+  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(settings_.shadow_map_size) &&
       static_shadow_.resize(settings_.shadow_map_size)) {
     shadow_pass(scene, *sun, *view);
     shadow_ready_ = true;
@@ -199,80 +186,6 @@ bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3&
     }
   }
   return any;
-}
-
-void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const View& view) {
-  // The shadowed square is one snap step wider than the shadowed distance, so its centre can stay
-  // put while the camera moves within a step: the static casters' depth is then drawn once per
-  // step into a map of their own and copied in, and only the moving casters are drawn every frame.
-  // A step is a whole number of texels, so the shadows do not crawl when the square moves on.
-  const int size = settings_.shadow_map_size;
-  const float extent = settings_.shadow_distance * float(kShadowSnapSteps) / float(kShadowSnapSteps - 1);
-  const float step = extent / float(kShadowSnapSteps);
-  const glm::vec3 dir = glm::normalize(sun.direction);
-  const glm::vec3 center = view.eye + view.forward() * (settings_.shadow_distance * 0.4f);
-  const glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const glm::mat4 sun_axes = glm::lookAtLH(glm::vec3(0.0f), dir, up);
-  const glm::vec3 c(sun_axes * glm::vec4(center, 1.0f));
-  const glm::vec3 snapped = glm::round(c / step) * step;
-  const glm::mat4 light_view =
-      glm::translate(glm::mat4(1.0f), glm::vec3(-snapped.x, -snapped.y, kShadowEyeDistance - snapped.z)) * sun_axes;
-  const glm::mat4 proj =
-      glm::orthoLH_NO(-extent * 0.5f, extent * 0.5f, -extent * 0.5f, extent * 0.5f, kShadowNear, kShadowFar);
-  light_view_proj_ = proj * light_view;
-  const Frustum frustum = Frustum::from(light_view_proj_);
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
-  depth_.use();
-  depth_.set("u_view_proj", light_view_proj_);
-
-  PassStream& s = *shadow_stream_;
-  s.instances.assign(1, Instance{});
-  s.groups.clear();
-  std::vector<const DrawItem*> items;
-  for (const DrawItem& it : scene.items)
-    if (!it.is_static && it.cast_shadows && it.color.a > 0.5f) items.push_back(&it);
-  std::sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
-  for (const DrawItem* it : items) {
-    const GpuMesh& m = gpu_mesh(it->mesh);
-    glm::vec3 c0(it->model * glm::vec4(m.center(), 1.0f));
-    float scale = std::max({glm::length(glm::vec3(it->model[0])), glm::length(glm::vec3(it->model[1])),
-                            glm::length(glm::vec3(it->model[2]))});
-    if (!frustum.sphere_visible(c0, m.radius() * scale)) continue;
-    if (s.groups.empty() || s.groups.back().mesh != &m) s.groups.push_back({&m, "", false, s.instances.size(), 0});
-    s.instances.push_back({it->model, it->color});
-    ++s.groups.back().count;
-  }
-  s.stream.upload(s.instances);
-
-  const StaticShadowKey key{snapped, dir, size, extent, batch_signature_};
-  if (!static_shadow_key_ || !(*static_shadow_key_ == key)) {
-    static_shadow_key_ = key;
-    static_shadow_.bind();
-    glClear(GL_DEPTH_BUFFER_BIT);
-    for (size_t i = 0; i < batches_.size(); ++i) {
-      if (!batches_[i].cast_shadows || !frustum.box_visible(batches_[i].lo, batches_[i].hi)) continue;
-      batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
-      count_draw(batch_meshes_[i]->index_count() / 3, 1);
-    }
-    ++stats_.static_shadow_draws;
-  }
-  // The moving casters get a map of their own, which the lit pass reads beside the static one:
-  // copying the static map in each frame cost more than every other part of the pass together on
-  // a software rasteriser.
-  shadow_map_.bind();
-  glClear(GL_DEPTH_BUFFER_BIT);
-  for (const Group& g : s.groups) {
-    g.mesh->draw_instances(s.stream.buffer(), g.first, g.count);
-    count_draw(g.mesh->index_count() / 3, g.count);
-  }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindVertexArray(0);
 }
 
 void Renderer::set_material(const std::string& name, const LightItem* sun) {
@@ -424,13 +337,10 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   lit_.set("u_light_view_proj", light_view_proj_);
   lit_.set("u_texture", 0);
   lit_.set("u_shadow_map", 1);
-  lit_.set("u_static_shadow_map", 2);
   lit_.set("u_shadows", shadow_ready_ ? 1 : 0);
   lit_.set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, static_shadow_.texture());
   lit_.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
   lit_.set("u_sun_color", sun ? sun->color : glm::vec3(0.0f));
   lit_.set("u_ambient", glm::vec3(sky_state.ambient) * sky_light);

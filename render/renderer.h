@@ -17,6 +17,7 @@
 #include "render/scene/frustum.h"
 #include "render/scene/static_batches.h"
 #include "render/scene/view.h"
+#include "render/shadows/dirty_tiles.h"
 
 namespace bl {
 class Runtime;
@@ -83,10 +84,15 @@ class Renderer {
     bool transparent;
     size_t first, count;
   };
-  struct PassStream;
+  struct PassStream {
+    InstanceStream stream;
+    std::vector<Instance> instances;
+    std::vector<Group> groups;
+  };
 
   const GpuMesh& gpu_mesh(const std::string& name);
   void update_static_batches(const FrameScene& scene);
+  // The sun's shadow map (render/shadows/sun_shadows.cpp).
   void shadow_pass(const FrameScene& scene, const LightItem& sun, const View& view);
   // One view: the sky, then the moving things in view gathered into the pass's stream, the lights
   // set, and the static batches and the gathered groups drawn lit.
@@ -113,8 +119,14 @@ class Renderer {
   uint64_t batch_signature_ = 0;
   bool batches_built_ = false;
   std::unique_ptr<PassStream> shadow_stream_, main_stream_, mirror_stream_;
+  // The sun's shadow camera: this far up the sunbeam from the middle of the shadowed area.
+  static constexpr float kShadowEyeDistance = 250.0f, kShadowNear = 1.0f, kShadowFar = 500.0f;
+  // The shadowed square moves on in steps of this share of its side (a power of two: whole texels).
+  static constexpr int kShadowSnapSteps = 8;
+  // What the lit pass reads: the static casters' depth with this frame's moving casters over it.
   ShadowMap shadow_map_;
-  // The static casters' depth, drawn again only when what it shows changes.
+  std::vector<DirtyTiles::Run> moving_covered_;  // where the moving casters drew into shadow_map_
+  // The static casters' depth alone, drawn again only when what it shows changes.
   struct StaticShadowKey {
     glm::vec3 centre, sun;
     int size;

@@ -76,4 +76,11 @@ void ShadowMap::bind() const {
   glViewport(0, 0, size_, size_);
 }
 
+void ShadowMap::copy_from(const ShadowMap& from, int x, int y, int w, int h) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
 }  // namespace bl::render

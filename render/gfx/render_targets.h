@@ -31,6 +31,8 @@ class ShadowMap {
   ShadowMap& operator=(const ShadowMap&) = delete;
   bool resize(int size);
   void bind() const;
+  // Copies the texels [x, x+w) x [y, y+h) of `from` (a map of the same size) into this one.
+  void copy_from(const ShadowMap& from, int x, int y, int w, int h) const;
   GLuint texture() const { return depth_; }
   GLuint framebuffer() const { return fbo_; }
   int size() const { return size_; }

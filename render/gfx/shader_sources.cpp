@@ -47,8 +47,7 @@ in vec4 v_color;
 in vec4 v_light;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
-uniform sampler2DShadow u_shadow_map;         // the moving casters, drawn every frame
-uniform sampler2DShadow u_static_shadow_map;  // the static casters, drawn when the square moves on
+uniform sampler2DShadow u_shadow_map;  // the static casters with this frame's moving ones over them
 uniform int u_shadows;          // 1: the sun casts shadows
 uniform float u_shadow_depth_per_metre;
 uniform vec3 u_sun_direction;   // the way the sunlight travels
@@ -68,10 +67,8 @@ float sun_visibility(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, -u_sun_direction), 0.0);
   float bias = (0.03 + 0.12 * slope) * u_shadow_depth_per_metre;  // a few centimetres, more on slopes
-  // One tap each: the maps' linear filter compares the four nearest texels already. The moving
-  // casters' map and the static casters' map share one projection; either one's shade shades.
-  vec3 q = vec3(p.xy, p.z - bias);
-  return min(texture(u_shadow_map, q), texture(u_static_shadow_map, q));
+  // One tap: the map's linear filter compares the four nearest texels already.
+  return texture(u_shadow_map, vec3(p.xy, p.z - bias));
 }
 
 void main() {

@@ -6,7 +6,7 @@
 # begins, so a dump holds one whole frame (step, render, swap); the last N before the scenario ends
 # are the driving frames. Shadows go off through a copy of the assets whose settings say so. The
 # two sides run side by side on the given cores (a taskset list); counts do not depend on it.
-#   bench/shadow_cost.sh [path/to/buslane] [frames] [cores]
+#   bench/shadow_cost.sh [path/to/buslane] [frames] [cores]   (about ten minutes with two cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/release/buslane}

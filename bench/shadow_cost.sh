@@ -7,6 +7,7 @@
 # are the driving frames. Shadows go off through a copy of the assets whose settings say so. The
 # two sides run side by side on the given cores (a taskset list); counts do not depend on it.
 #   bench/shadow_cost.sh [path/to/buslane] [frames] [cores]   (about ten minutes with two cores)
+# KEEP=1 keeps the per-frame dumps (callgrind_annotate them to see where a frame goes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/release/buslane}

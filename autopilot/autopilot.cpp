@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "autopilot/pilot.h"
+#include "core/level_incidents.h"
 #include "core/game_handler.h"
 #include "core/game_manger.h"
 #include "core/prefs.h"
@@ -38,6 +39,7 @@ nlohmann::json LevelResult::to_json() const {
           {"result", result},                 {"seconds", std::round(game_seconds * 10) / 10},
           {"stops", stops_served},            {"seated", passengers_seated},
           {"topKmh", std::round(double(top_kmh) * 10) / 10},
+          {"collisions", collisions},         {"redLights", red_lights},
           {"coinsBefore", coins_before},      {"coinsAfter", coins_after}};
 }
 
@@ -108,6 +110,8 @@ LevelResult Autopilot::play_loaded(Mode mode, int level) {
   r.stops_served = pilot.stops_served();
   r.passengers_seated = pilot.passengers_seated();
   r.top_kmh = pilot.top_kmh();
+  r.collisions = level_incidents().collisions;
+  r.red_lights = level_incidents().red_lights;
   // The level-complete screen pays the coins while it starts; let it.
   step(0.1);
   r.coins_after = rt_.store().get_int(keys::mony);

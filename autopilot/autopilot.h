@@ -29,6 +29,8 @@ struct LevelResult {
   int stops_served = 0;
   int passengers_seated = 0;
   float top_kmh = 0.0f;  // the fastest the bus went under the pilot
+  int collisions = 0;    // as the level-complete screen counts them
+  int red_lights = 0;
   int coins_before = 0;
   int coins_after = 0;
   nlohmann::json to_json() const;

@@ -12,9 +12,17 @@
 #include "platform/runtime/tags.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "traffic/traffic_signal.h"
 
 namespace bl::autopilot {
 namespace {
+
+// How the pilot treats the lights: it looks this far ahead, brakes this firmly to stop at a line,
+// stops this far short of it, and on amber stops only if that takes no harder braking than this.
+constexpr float kLightSight = 70.0f;
+constexpr float kStopBraking = 2.0f;
+constexpr float kLineMargin = 1.5f;
+constexpr float kAmberBraking = 3.5f;
 
 // Signed angle in degrees from `from` to `to` about the vertical axis (positive: to the right).
 float heading_error(glm::vec3 from, glm::vec3 to) {
@@ -109,10 +117,37 @@ void Pilot::drive(Runtime& rt, SceneObject& bus, float speed) {
   if (std::abs(err) > 35.0f) target_speed = std::min(target_speed, 4.0f);
   float to_end = route_->length() - along_;
   if (to_end < 30.0f) target_speed = std::min(target_speed, 6.0f);
+  target_speed = std::min(target_speed, light_limit(bus, speed));
   float e = target_speed - speed;
   d.throttle = std::clamp(e * 0.35f, 0.0f, 1.0f);
   d.brake = std::clamp(-e * 0.3f, 0.0f, 1.0f);
+  if (holding_) {
+    d.throttle = 0.0f;
+    d.brake = 1.0f;
+  }
   d.handbrake = false;
+}
+
+float Pilot::light_limit(SceneObject& bus, float speed) {
+  holding_ = false;
+  glm::vec3 front = bus.position();
+  if (const auto* body = bus.get_component<physics::Body>())
+    front += bus.rotation() * (body->center + glm::vec3(0.0f, 0.0f, body->size.z * 0.5f));
+  const std::optional<TrafficSignal::Ahead> light = TrafficSignal::ahead(front, bus.forward(), kLightSight);
+  if (!light || light->aspect == SignalAspect::green) {
+    going_on_amber_ = false;
+    return cruise_;
+  }
+  const float room = light->distance - kLineMargin;
+  if (light->aspect == SignalAspect::amber && !going_on_amber_ && speed * speed > 2.0f * kAmberBraking * room)
+    going_on_amber_ = true;  // too close to stop: through before it turns red
+  if (going_on_amber_) return cruise_;
+  // Stop at the line: slow along an even braking, then hold the brake once there.
+  if (room < 0.8f) {
+    holding_ = true;
+    return 0.0f;
+  }
+  return std::sqrt(2.0f * kStopBraking * room);
 }
 
 void Pilot::count_seated(SceneObject& bus) {

@@ -28,6 +28,8 @@ class Pilot {
   void walk_driver(Runtime& rt, SceneObject& driver, SceneObject& bus);
   void drive(Runtime& rt, SceneObject& bus, float speed);
   void count_seated(SceneObject& bus);
+  // The most the lights ahead let it drive now, m/s (the cruising speed when they let it on).
+  float light_limit(SceneObject& bus, float speed);
 
   const Route* route_;
   float cruise_;
@@ -36,6 +38,8 @@ class Pilot {
   int stops_ = 0;
   int seated_ = 0;
   float top_kmh_ = 0.0f;
+  bool going_on_amber_ = false;  // it chose to go on at the amber ahead: it does not stop at its red
+  bool holding_ = false;         // standing at a red line, the brake held
 };
 
 }  // namespace bl::autopilot

@@ -60,12 +60,16 @@ void Level_complete::started() {
     set_object_active(Fail_Pannel, true);
   }
   if (Label* label = Total_coinstxt.get()) label->text = std::to_string(Level_ammount);
-  if (Label* label = Collisions_txt.get()) label->text = collisions_line(level_incidents().collisions);
+  if (Label* label = Collisions_txt.get()) label->text = collisions_line(level_incidents().collisions, level_incidents().red_lights);
 }
 
-std::string Level_complete::collisions_line(int collisions) {
-  if (collisions == 0) return "No collisions";
-  return collisions == 1 ? "1 collision" : std::to_string(collisions) + " collisions";
+std::string Level_complete::collisions_line(int collisions, int red_lights) {
+  std::string line = collisions == 0 ? "No collisions"
+                     : collisions == 1 ? "1 collision"
+                                       : std::to_string(collisions) + " collisions";
+  // A clean run says nothing of lights; a red one run is named beside the hits.
+  if (red_lights > 0) line += red_lights == 1 ? ", 1 red light" : ", " + std::to_string(red_lights) + " red lights";
+  return line;
 }
 
 void Level_complete::Replay() {

@@ -58,13 +58,13 @@ class Level_complete : public Component {
   int Level_ammount = 1000;  // coins for a won city or off-road level
   static inline Handle<Level_complete> instance;  // set when the screen starts
   // What the win panel says of the hits: "No collisions", "1 collision", "3 collisions".
-  static std::string collisions_line(int collisions);
+  static std::string collisions_line(int collisions, int red_lights = 0);
   int Coim_Index = 0;
   int level_am = 0;
   int total = 0;  // the doubled-reward bonus
   // What the player reads on the panels (scene set-up, each optional):
   Handle<Label> Fail_reason;  // the failure panel's line saying why the level was failed
-  Handle<Label> Collisions_txt;  // the win panel's count of the hits the bus took (they cost no coins)
+  Handle<Label> Collisions_txt;  // the win panel's count of the hits the bus took and the red lights it ran (they cost no coins)
   ObjectRef Reward_figure;    // the coins a won level paid (the count-up); hidden in free mode, which pays none
   ObjectRef Bonus_figure;     // takes the reward figure's place once the doubled reward is granted
 

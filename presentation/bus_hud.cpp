@@ -70,6 +70,10 @@ BusHud bus_hud() {
   const double since_hit = incidents.since_last_collision(rt().time());
   if (incidents.collisions > 0 && since_hit >= 0.0 && since_hit < kCollisionFlashSeconds)
     hud.collision_flash = float(1.0 - since_hit / kCollisionFlashSeconds);
+  hud.red_lights = incidents.red_lights;
+  const double since_run = incidents.since_last_red_light(rt().time());
+  if (incidents.red_lights > 0 && since_run >= 0.0 && since_run < kRedLightFlashSeconds)
+    hud.red_light_flash = float(1.0 - since_run / kRedLightFlashSeconds);
   if (hud.player_control)
     if (std::optional<NextGoal> goal = next_goal(controller->object().position())) {
       hud.goal = goal->kind;

@@ -40,6 +40,9 @@ struct BusHud {
   // kCollisionFlashSeconds after each (0: no flash).
   int collisions = 0;
   float collision_flash = 0.0f;
+  // The red lights it ran this level, flashed the same way after each.
+  int red_lights = 0;
+  float red_light_flash = 0.0f;
 };
 
 // The HUD figures of the bus in play (the first vehicle controller active in the scene), and
@@ -53,6 +56,7 @@ inline constexpr float kSlowDownKmh = 12.0f;
 // How long the HUD says the road is wet, once per shower, from when the player has the bus on it.
 inline constexpr double kWetNoticeSeconds = 6.0;
 inline constexpr double kCollisionFlashSeconds = 1.5;
+inline constexpr double kRedLightFlashSeconds = 2.0;
 
 // The one line the HUD says to the player now, or empty: walk to the bus, press START (naming its
 // key from `controls`), slow down for the stop ahead, the road is wet.

@@ -10,6 +10,8 @@
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
+#include "core/level_incidents.h"
+#include "traffic/player_bus.h"
 #include "traffic/player_view.h"
 #include "traffic/solid_grid.h"
 #include "traffic/traffic_index.h"
@@ -83,6 +85,17 @@ constexpr float kCastSlack = 0.05f;
 // with many cars waiting in a dense city, looking is most of the frame.
 constexpr int kReentryRetrySteps = 4;
 
+// A junction's lights govern a path whose last waypoint lies this close to the junction's centre.
+constexpr float kLightReach = 15.0f;
+// A car stops with its front this far short of the stop line.
+constexpr float kLineMargin = 0.5f;
+// On amber a car stops if it can with this share of its braking; harder than that, it goes on.
+constexpr float kComfortableBraking = 0.7f;
+// The player's bus touching a car this closely, the moment it counts a hit, hit that car.
+constexpr float kHitTouch = 1.0f;
+// A car's horn is the bus's recording played higher: a smaller horn.
+constexpr float kHornPitch = 1.35f;
+
 // The sweep starts this far in front of the car's own box, so that it never meets the car itself.
 constexpr float kSweepLead = 0.05f;
 
@@ -125,6 +138,8 @@ void TrafficCar::started() {
   ready_ = tuning_ok();
   if (SceneObject* noise = object().find_in_children("EngineNoise"))
     engine_ = Handle<AudioSource>(noise->get_component<AudioSource>());
+  if (SceneObject* horn = object().find_in_children("Horn")) horn_ = Handle<AudioSource>(horn->get_component<AudioSource>());
+  seen_collision_at_ = level_incidents().last_collision_at;
 }
 
 void TrafficCar::update() { voice_engine(); }
@@ -241,13 +256,30 @@ void TrafficCar::fixed_update() {
     if (!target) return;
   }
   gapAhead = sweep_ahead();
-  const float wanted = wanted_speed();
+  if (hit_by_bus()) {
+    ++hits;
+    paused_until_ = rt().time() + hitPause;
+    if (AudioSource* horn = horn_.get()) {
+      horn->pitch = kHornPitch;
+      horn->play();
+    }
+  }
+  float wanted = wanted_speed();
+  const float line = light_hold();
+  held_by_light_ = line >= 0.0f;
+  if (held_by_light_) wanted = std::min(wanted, std::sqrt(2.0f * braking * line));
+  if (rt().time() < paused_until_) wanted = 0.0f;
   const float rate = wanted > speed ? acceleration : braking;
   speed += std::clamp(wanted - speed, -rate * dt, rate * dt);
   float step = speed * dt;
   if (gapAhead >= 0) {
     // Whatever the braking, it never closes in past its stopping gap.
     step = std::min(step, std::max(0.0f, gapAhead - stopGap));
+    speed = step / dt;
+  }
+  if (held_by_light_ && step > line) {
+    // Nor past the stop line of a light that holds it.
+    step = line;
     speed = step / dt;
   }
   const glm::vec3 goal = target->position();
@@ -363,9 +395,71 @@ bool TrafficCar::reenter_unseen() {
   object().set_position(entry->position());
   object().set_rotation(euler_to_quat({0.0f, yaw_, 0.0f}));
   speed = 0.0f;
+  light_ = {};
+  light_path_ = ObjectRef();
   ++reentries;
   return true;
 }
 
+void TrafficCar::look_for_light() {
+  light_path_ = path;
+  amber_ = AmberChoice::none;
+  Traffic_Waypoint_container* c = container();
+  if (!c) return;
+  const glm::vec3 end = c->waypoints.back()->position(), before = c->waypoints[c->waypoints.size() - 2]->position();
+  glm::vec3 travel(end.x - before.x, 0.0f, end.z - before.z);
+  if (glm::length(travel) < 1e-4f) return;
+  travel = glm::normalize(travel);
+  if (TrafficSignal* s = TrafficSignal::governing(end, travel, kLightReach)) {
+    light_ = Handle<TrafficSignal>(s);
+    light_travel_ = travel;
+  }
+}
+
+float TrafficCar::light_hold() {
+  // A car keeps the junction it drives toward until its front is over that junction's line, even
+  // when it already turned onto the path beyond; only then does it look at the next one.
+  if (!light_ && light_path_ != path) look_for_light();
+  line_ahead_ = -1.0f;
+  const TrafficSignal* s = light_.get();
+  if (!s) return -1.0f;
+  const glm::vec3 to_line = s->stop_line(light_travel_) - front();
+  const float d = to_line.x * light_travel_.x + to_line.z * light_travel_.z;
+  if (d < 0.0f) {
+    // Over the line: whatever the light shows now, it clears the junction.
+    light_ = {};
+    return -1.0f;
+  }
+  line_ahead_ = d;
+  const float room = std::max(0.0f, d - kLineMargin);
+  switch (s->aspect_for(light_travel_)) {
+    case SignalAspect::green:
+      amber_ = AmberChoice::none;
+      return -1.0f;
+    case SignalAspect::amber:
+      if (amber_ == AmberChoice::none)
+        amber_ = speed * speed <= 2.0f * kComfortableBraking * braking * room ? AmberChoice::stop : AmberChoice::go;
+      return amber_ == AmberChoice::go ? -1.0f : room;
+    case SignalAspect::red:
+      // One that went on at amber is in the junction by the time it turns red: it goes on.
+      return amber_ == AmberChoice::go ? -1.0f : room;
+  }
+  return -1.0f;
+}
+
+bool TrafficCar::hit_by_bus() {
+  const LevelIncidents& incidents = level_incidents();
+  if (incidents.last_collision_at == seen_collision_at_) return false;
+  seen_collision_at_ = incidents.last_collision_at;
+  const std::optional<PlayerBus>& bus = player_bus_now();
+  if (!bus) return false;
+  // Its box's corners and the middles of its sides, at half its height.
+  const glm::quat q = object().rotation();
+  const glm::vec3 mid = object().position() + q * center_;
+  for (float x : {-1.0f, 0.0f, 1.0f})
+    for (float z : {-1.0f, 0.0f, 1.0f})
+      if (bus->distance_outside(mid + q * glm::vec3(x * half_size_.x, 0.0f, z * half_size_.z)) <= kHitTouch) return true;
+  return false;
+}
 
 }  // namespace bl

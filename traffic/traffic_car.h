@@ -15,6 +15,7 @@
 #include "platform/runtime/component.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/reflect.h"
+#include "traffic/traffic_signal.h"
 
 namespace bl {
 
@@ -36,9 +37,13 @@ class TrafficCar : public Component {
         .field("sensorLayers", &TrafficCar::sensorLayers)
         .field("sightDistance", &TrafficCar::sightDistance)
         .field("spawnClearance", &TrafficCar::spawnClearance)
+        .field("hitPause", &TrafficCar::hitPause)
         .field("speed", &TrafficCar::speed)
         .field("gapAhead", &TrafficCar::gapAhead)
-        .field("reentries", &TrafficCar::reentries);
+        .field("reentries", &TrafficCar::reentries)
+        .field("hits", &TrafficCar::hits)
+        .property("heldByLight", [](const TrafficCar& t) { return t.held_by_light_; })
+        .property("lineAhead", [](const TrafficCar& t) { return t.line_ahead_; });
   }
 
   // Scene data: where it drives and how.
@@ -54,11 +59,13 @@ class TrafficCar : public Component {
   int sensorLayers = 0;        // physics layers it keeps its gap to (cars, the bus)
   float sightDistance = 0.0f;  // m beyond which the player cannot see a car appear
   float spawnClearance = 0.0f; // m kept free around a re-entry point (camera, bus, other cars)
+  float hitPause = 2.5f;       // s it stands, horn blaring, after the player's bus hit it
 
   // Run-time state, readable by scenarios.
   float speed = 0.0f;     // m/s now
   float gapAhead = -1.0f; // m from its front to the nearest body ahead within slowGap, -1 for none
   int reentries = 0;      // how many times it left a dead end and came back elsewhere
+  int hits = 0;           // how many times the player's bus hit it
 
   void enabled() override;
   void disabled() override;
@@ -82,6 +89,12 @@ class TrafficCar : public Component {
   SceneObject* choose_next_way() const;
   bool take_next_way();
   bool reenter_unseen();
+  // The lights at the end of its path: the metres its front may still go before their stop line,
+  // or -1 when they let it on.
+  float light_hold();
+  void look_for_light();
+  // The player's bus just hit something: it was this car if the bus touches it.
+  bool hit_by_bus();
   // The engine's note follows the car's speed: a low idle at rest, higher as it drives.
   void voice_engine();
 
@@ -92,6 +105,18 @@ class TrafficCar : public Component {
   ObjectRef upcoming_;          // the path chosen to follow this one, once its end is in sight
   glm::vec3 half_size_{0};      // half extents of its body
   glm::vec3 center_{0};         // body shape's centre offset
+  // The junction whose stop line it drives toward, until its front is over the line; and the
+  // path it was looked up for, so a path is looked up once.
+  Handle<TrafficSignal> light_;
+  glm::vec3 light_travel_{0.0f};
+  ObjectRef light_path_;
+  enum class AmberChoice { none, stop, go };
+  AmberChoice amber_ = AmberChoice::none;  // what it chose when its light turned amber
+  bool held_by_light_ = false;
+  float line_ahead_ = -1.0f;
+  Handle<AudioSource> horn_;    // its child "Horn", when it has one
+  double seen_collision_at_ = -1e9;  // the last hit of the player's bus it has looked at
+  double paused_until_ = -1e9;       // game time it stands still until, after a hit
   int reentry_wait_ = 0;        // fixed steps before a car at a dead end looks for an entry again
   // The last sweep: a car standing in a queue behind a standing car sweeps the same boxes from
   // the same spot, step after step, and gets the same gap.

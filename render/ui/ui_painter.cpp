@@ -326,6 +326,17 @@ void UiPainter::draw_hud(const vehicle::BusHud& hud, const std::string& hint, fl
     std::snprintf(line, sizeof line, "Collision! (%d this level)", hud.collisions);
     text(dl, 24 * s, c, line, IM_COL32(255, 255, 255, std::min(255, alpha + 40)), "center");
   }
+  // A red light run flashes below it, amber on red, the same way.
+  if (hud.red_light_flash > 0.0f && hud.player_control) {
+    const Rect ref{490, 257, 300, 46};
+    Rect c = map.place(ref, ref);
+    element("HUD.RedLight", c, false);
+    const int alpha = int(60.0f + 170.0f * hud.red_light_flash);
+    dl->AddRectFilled(ImVec2(c.x, c.y), ImVec2(c.x + c.w, c.y + c.h), IM_COL32(170, 20, 20, alpha), 10 * s);
+    char line[48];
+    std::snprintf(line, sizeof line, "Red light! (%d this level)", hud.red_lights);
+    text(dl, 24 * s, c, line, IM_COL32(255, 210, 90, std::min(255, alpha + 40)), "center");
+  }
 }
 
 void UiPainter::draw_touch_controls(const vehicle::BusHud& hud, const vehicle::ControlMapper& mapper,

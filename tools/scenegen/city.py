@@ -54,6 +54,7 @@ def build_streets(scene, desc):
             lamp.child("Head", pos=bulb).mesh(models.ref("street_lamp.glb", "Lamp"), static=True, shadows=False)
             lamp.child("Light", pos=(bulb[0], bulb[1] - 0.3, bulb[2])).comp(
                 "Light", kind="point", color=[1.0, 0.82, 0.55, 1], intensity=2.2, range=30)
+    build_signals(world, roads, n, sp, w)
     rng = random.Random(7)
     blocks = world.child("Blocks", oid="blocks")
     for bx in range(n - 1):
@@ -68,6 +69,68 @@ def build_streets(scene, desc):
             else:
                 build_houses(block, inner, rng)
     return world
+
+
+# The lights' timing (seconds) and where an approach stops: 2.5 m before the crossing street,
+# clear of the traffic turning in front of it.
+SIGNAL_GREEN, SIGNAL_AMBER, SIGNAL_ALL_RED = 13.0, 3.0, 1.0
+STOP_LINE = 8.5
+
+
+def signal_offset(j):
+    """Where a junction's cycle starts: spread over tenths of the cycle, so that neighbouring
+    junctions (and those along one street) change at different times."""
+    cycle = 2 * (SIGNAL_GREEN + SIGNAL_AMBER + SIGNAL_ALL_RED)
+    return round(((j[0] * 3 + j[1] * 7) % 10) * cycle / 10, 2)
+
+
+def signal_head(parent, name, oid, pos, facing):
+    """One traffic-light head on its pole, facing the traffic it is for: three lamps, each a dark
+    lens ("RedDark", ...) and a lit one ("Red", ...) that the junction's TrafficSignal switches
+    on and off. Built from primitives; a model can take its place if it keeps those names."""
+    head = parent.child(name, oid=oid, pos=pos, rot=(0, g.yaw_of(facing), 0))
+    head.child("Pole", pos=(0, 1.7, 0)).mesh("cylinder", size=(0.16, 3.4, 0.16), color=(0.22, 0.23, 0.25, 1),
+                                             static=True)
+    head.child("Housing", pos=(0, 3.75, 0)).mesh("box", size=(0.42, 1.2, 0.3), color=(0.08, 0.08, 0.09, 1),
+                                                 static=True)
+    head.child("Backplate", pos=(0, 3.75, -0.16)).mesh("box", size=(0.62, 1.4, 0.03), color=(0.05, 0.05, 0.05, 1),
+                                                       static=True, shadows=False)
+    for lamp, y in (("Red", 4.12), ("Amber", 3.75), ("Green", 3.38)):
+        head.child(f"{lamp}Dark", pos=(0, y, 0.16)).mesh("sphere", size=(0.26, 0.26, 0.06),
+                                                         material=f"Signal_{lamp}_Dark", shadows=False)
+        head.child(lamp, active=False, pos=(0, y, 0.16)).mesh("sphere", size=(0.26, 0.26, 0.06),
+                                                             material=f"Signal_{lamp}", shadows=False)
+    return head
+
+
+def build_signals(world, roads, n, sp, w):
+    """Lights at every junction (the traffic drives through them all, and every route crosses
+    some): an approach per street that comes in, with its stop line and its head on the kerb to
+    its right, at the line."""
+    signals = world.child("Signals", oid="signals")
+    for jx in range(n):
+        for jz in range(n):
+            c = g.grid_point((jx, jz), sp)
+            junction = signals.child(f"Signal_{jx}_{jz}", oid=f"signal_{jx}_{jz}", pos=c)
+            approaches, heads = [], []
+            for d in [(0, -1), (0, 1), (-1, 0), (1, 0)]:  # the neighbour each street comes from
+                if not (0 <= jx + d[0] < n and 0 <= jz + d[1] < n):
+                    continue
+                travel = (-d[0], 0.0, -d[1])
+                right = g.right_of(travel)
+                line = g.add(c, g.scale(travel, -STOP_LINE))
+                roads.child(f"StopLine_{jx}_{jz}_{len(heads)}", pos=g.add(g.add(line, g.scale(right, w / 4)),
+                                                                          (0, 0.032, 0)),
+                            rot=(0, g.yaw_of(travel), 0)).mesh("box", size=(w / 2 - 0.3, 0.01, 0.45), color=P.LINE,
+                                                               static=True, shadows=False)
+                at = g.add(line, g.scale(right, w / 2 + 0.7))
+                head = signal_head(junction, f"Head{len(heads)}", f"signal_{jx}_{jz}_h{len(heads)}",
+                                   g.sub(at, c), g.scale(travel, -1))
+                approaches.append([float(travel[0]), 0.0, float(travel[2])])
+                heads.append(head.id)
+            junction.comp("TrafficSignal", approaches=approaches, heads=heads, greenSeconds=SIGNAL_GREEN,
+                          amberSeconds=SIGNAL_AMBER, allRedSeconds=SIGNAL_ALL_RED, offset=signal_offset((jx, jz)),
+                          stopDistance=STOP_LINE, laneWidth=w / 2)
 
 
 def build_houses(block, inner, rng):

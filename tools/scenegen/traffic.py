@@ -63,7 +63,7 @@ def build(scene, desc):
         car.comp("Body", mass=1200, kinematic=True, size=[2, 1.5, 4.2], center=[0, 0.75, 0])
         car.comp("TrafficCar", path=pid, waypointIndex=1, cruiseSpeed=round(rng.uniform(8, 11), 1), acceleration=3,
                  braking=6, turnRadius=9, reachDistance=2.5, stopGap=3.5, slowGap=16, sensorLayers=(1 << 9) | (1 << 8),
-                 sightDistance=150, spawnClearance=25)
+                 sightDistance=150, spawnClearance=25, hitPause=2.5)
         color = rng.choice(P.CARS)
         # a random of its own: the traffic's speeds stay what its random made them
         model = CAR_MODELS[kinds.choice(CAR_MIX)]
@@ -72,6 +72,9 @@ def build(scene, desc):
         # Heard only near the listener, from its side: far cars take no mixer channel.
         car.child("EngineNoise").comp("AudioSource", clip="traffic_car", loop=True, playOnAwake=True, volume=0.5,
                                       spatial=True, minDistance=6, maxDistance=60)
+        # A car the bus hits stands and sounds its horn (pitched up from the bus's, in code).
+        car.child("Horn").comp("AudioSource", clip="horn", volume=0.8, spatial=True, minDistance=8,
+                               maxDistance=80)
         for side in (-1, 1):
             for z in (-CAR_WHEEL_Z, CAR_WHEEL_Z):
                 car.child("Wheel", pos=(side * CAR_WHEEL_X, CAR_WHEEL_R, z)).mesh(models.ref(model, "Wheel"))

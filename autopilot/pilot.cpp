@@ -22,7 +22,13 @@ namespace {
 constexpr float kLightSight = 70.0f;
 constexpr float kStopBraking = 2.0f;
 constexpr float kLineMargin = 1.5f;
-constexpr float kAmberBraking = 3.5f;
+// On amber it goes on only when its front is over the line within this many seconds at the speed
+// it has: later than that, it would be crossing on red.
+constexpr float kAmberGoSeconds = 2.0f;
+// It keeps behind the traffic car ahead in its lane: looks this far, stops this far short of it.
+constexpr float kCarSight = 35.0f;
+constexpr float kCarGap = 4.0f;
+constexpr uint32_t kCarLayers = 1u << 9;
 
 // Signed angle in degrees from `from` to `to` about the vertical axis (positive: to the right).
 float heading_error(glm::vec3 from, glm::vec3 to) {
@@ -118,6 +124,7 @@ void Pilot::drive(Runtime& rt, SceneObject& bus, float speed) {
   float to_end = route_->length() - along_;
   if (to_end < 30.0f) target_speed = std::min(target_speed, 6.0f);
   target_speed = std::min(target_speed, light_limit(bus, speed));
+  target_speed = std::min(target_speed, car_limit(rt, bus));
   float e = target_speed - speed;
   d.throttle = std::clamp(e * 0.35f, 0.0f, 1.0f);
   d.brake = std::clamp(-e * 0.3f, 0.0f, 1.0f);
@@ -126,6 +133,24 @@ void Pilot::drive(Runtime& rt, SceneObject& bus, float speed) {
     d.brake = 1.0f;
   }
   d.handbrake = false;
+}
+
+float Pilot::car_limit(Runtime& rt, SceneObject& bus) {
+  // A traffic car stopped at a light, or slower than the bus, is in its lane ahead: as a driver
+  // sees it, along the middle of the lane at the height of a car's body.
+  glm::vec3 front = bus.position();
+  if (const auto* body = bus.get_component<physics::Body>())
+    front += bus.rotation() * (body->center + glm::vec3(0.0f, 0.0f, body->size.z * 0.5f + 0.3f));
+  front.y = bus.position().y + 0.8f;
+  glm::vec3 ahead = bus.forward();
+  ahead.y = 0.0f;
+  if (glm::length(ahead) < 1e-3f) return cruise_;
+  const auto hit = rt.physics().line_cast(front, front + glm::normalize(ahead) * kCarSight, kCarLayers);
+  if (!hit) return cruise_;
+  // Only one driving its way: a car coming across or toward it waits for the bus itself.
+  const SceneObject* car = ObjectRef(SlotId::unpack(hit->body_user)).get();
+  if (!car || glm::dot(car->forward(), bus.forward()) < 0.5f) return cruise_;
+  return std::sqrt(2.0f * kStopBraking * std::max(0.0f, hit->distance - kCarGap));
 }
 
 float Pilot::light_limit(SceneObject& bus, float speed) {
@@ -139,7 +164,7 @@ float Pilot::light_limit(SceneObject& bus, float speed) {
     return cruise_;
   }
   const float room = light->distance - kLineMargin;
-  if (light->aspect == SignalAspect::amber && !going_on_amber_ && speed * speed > 2.0f * kAmberBraking * room)
+  if (light->aspect == SignalAspect::amber && !going_on_amber_ && light->distance < speed * kAmberGoSeconds)
     going_on_amber_ = true;  // too close to stop: through before it turns red
   if (going_on_amber_) return cruise_;
   // Stop at the line: slow along an even braking, then hold the brake once there.

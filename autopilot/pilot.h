@@ -30,6 +30,8 @@ class Pilot {
   void count_seated(SceneObject& bus);
   // The most the lights ahead let it drive now, m/s (the cruising speed when they let it on).
   float light_limit(SceneObject& bus, float speed);
+  // The most the traffic car ahead in its lane lets it drive now, m/s.
+  float car_limit(Runtime& rt, SceneObject& bus);
 
   const Route* route_;
   float cruise_;

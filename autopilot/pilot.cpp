@@ -160,13 +160,15 @@ float Pilot::light_limit(SceneObject& bus, float speed) {
     front += bus.rotation() * (body->center + glm::vec3(0.0f, 0.0f, body->size.z * 0.5f));
   const std::optional<TrafficSignal::Ahead> light = TrafficSignal::ahead(front, bus.forward(), kLightSight);
   if (!light || light->aspect == SignalAspect::green) {
-    going_on_amber_ = false;
+    amber_ = AmberChoice::none;
     return cruise_;
   }
   const float room = light->distance - kLineMargin;
-  if (light->aspect == SignalAspect::amber && !going_on_amber_ && light->distance < speed * kAmberGoSeconds)
-    going_on_amber_ = true;  // too close to stop: through before it turns red
-  if (going_on_amber_) return cruise_;
+  // Chosen once, as the light turns amber (or as the bus first sees it amber): braking for the
+  // line brings the bus ever closer to it, and must not turn into going on.
+  if (light->aspect == SignalAspect::amber && amber_ == AmberChoice::none)
+    amber_ = light->distance < speed * kAmberGoSeconds ? AmberChoice::go : AmberChoice::stop;
+  if (amber_ == AmberChoice::go) return cruise_;
   // Stop at the line: slow along an even braking, then hold the brake once there.
   if (room < 0.8f) {
     holding_ = true;

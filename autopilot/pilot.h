@@ -40,7 +40,9 @@ class Pilot {
   int stops_ = 0;
   int seated_ = 0;
   float top_kmh_ = 0.0f;
-  bool going_on_amber_ = false;  // it chose to go on at the amber ahead: it does not stop at its red
+  // What it chose at the amber ahead: having chosen to go on, it does not stop at its red.
+  enum class AmberChoice { none, stop, go };
+  AmberChoice amber_ = AmberChoice::none;
   bool holding_ = false;         // standing at a red line, the brake held
 };
 

@@ -23,6 +23,8 @@ const char* aspect_name(SignalAspect a) {
   return "red";
 }
 
+int level_red_lights() { return level_incidents().red_lights; }
+
 namespace {
 
 // Faster than this (a walk) the bus's front crossing a red line counts as running it: a bus

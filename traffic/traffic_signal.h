@@ -19,6 +19,8 @@
 namespace bl {
 
 const char* aspect_name(SignalAspect a);
+// The red lights the player's bus has run this level.
+int level_red_lights();
 
 class TrafficSignal : public Component {
   BL_COMPONENT(TrafficSignal)
@@ -36,7 +38,8 @@ class TrafficSignal : public Component {
         .field("clock", &T::clock)
         .property("zAspect", [](const T& s) { return std::string(aspect_name(s.group_aspect(0))); })
         .property("xAspect", [](const T& s) { return std::string(aspect_name(s.group_aspect(1))); })
-        .property("redRuns", [](const T& s) { return s.red_runs_; });
+        .property("redRuns", [](const T& s) { return s.red_runs_; })
+        .static_property("levelRedLights", [] { return level_red_lights(); });
   }
 
   // Scene data.

@@ -79,7 +79,9 @@ STOP_LINE = 8.5
 
 def signal_offset(j):
     """Where a junction's cycle starts: spread over tenths of the cycle, so that neighbouring
-    junctions (and those along one street) change at different times."""
+    junctions, and those along one street, change at different times. (Green waves north and
+    east were tried: a bus stopping at its stops and slowing for its turns falls out of them, and
+    the levels took longer.)"""
     cycle = 2 * (SIGNAL_GREEN + SIGNAL_AMBER + SIGNAL_ALL_RED)
     return round(((j[0] * 3 + j[1] * 7) % 10) * cycle / 10, 2)
 

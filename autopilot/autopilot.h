@@ -2,7 +2,8 @@
 // The autopilot plays levels the way a player would: it sets the keys the menus set, loads the
 // driving scene, walks the driver to the bus, presses the engine-start control and drives the
 // real physics bus with the same inputs the keyboard gives. It reads only the route file, the
-// poses of the driver and the bus, and what is on screen; it never calls into the game's logic.
+// poses of the driver and the bus, and what is on screen (the lights ahead, the car in front);
+// it never calls into the game's logic.
 #include <filesystem>
 #include <functional>
 #include <optional>

@@ -70,18 +70,27 @@ TEST_F(MenusRuntimeTest, AdvanceRuleRaisesTheCounterOnlyForTheNewestLevel) {
   }
 }
 
-// The hits the level's bus took live on into the level-complete scene, which says how many.
+// The hits the level's bus took and the red lights it ran live on into the level-complete scene,
+// which says how many.
 TEST_F(MenusRuntimeTest, TheCompleteScreenCountsTheLevelsCollisions) {
   make_runtime({{"Complete", R"({"objects": [
     {"name": "Screen", "components": [{"type": "Level_complete", "Collisions_txt": "count"}]},
     {"name": "Count", "id": "count", "components": [{"type": "Label", "text": ""}]}
   ]})"}});
-  const std::pair<int, const char*> cases[] = {{0, "No collisions"}, {1, "1 collision"}, {3, "3 collisions"}};
-  for (const auto& [hits, line] : cases) {
+  // The red lights run are named beside the hits, and only when there were some.
+  struct Case {
+    int hits, red_lights;
+    const char* line;
+  };
+  const Case cases[] = {{0, 0, "No collisions"},          {1, 0, "1 collision"},
+                        {3, 0, "3 collisions"},           {0, 1, "No collisions, 1 red light"},
+                        {2, 3, "2 collisions, 3 red lights"}};
+  for (const Case& c : cases) {
     level_incidents() = {};
-    for (int i = 0; i < hits; ++i) level_incidents().count_collision(double(i), 5000.0f);
+    for (int i = 0; i < c.hits; ++i) level_incidents().count_collision(double(i), 5000.0f);
+    for (int i = 0; i < c.red_lights; ++i) level_incidents().count_red_light(double(i));
     load("Complete");
-    EXPECT_EQ(component<Label>("Count")->text, line);
+    EXPECT_EQ(component<Label>("Count")->text, c.line);
   }
 }
 

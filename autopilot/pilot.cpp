@@ -12,7 +12,7 @@
 #include "platform/runtime/tags.h"
 #include "platform/ui/ui.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "traffic/traffic_signal.h"
+#include "platform/runtime/handle.h"
 
 namespace bl::autopilot {
 namespace {
@@ -29,6 +29,9 @@ constexpr float kAmberGoSeconds = 2.0f;
 constexpr float kCarSight = 35.0f;
 constexpr float kCarGap = 4.0f;
 constexpr uint32_t kCarLayers = 1u << 9;
+// A head that is for the bus stands at its stop line on the kerb to the right of its lanes,
+// facing it: no farther right of the bus's front than this.
+constexpr float kHeadRightOfLane = 10.0f;
 
 // Signed angle in degrees from `from` to `to` about the vertical axis (positive: to the right).
 float heading_error(glm::vec3 from, glm::vec3 to) {
@@ -123,7 +126,7 @@ void Pilot::drive(Runtime& rt, SceneObject& bus, float speed) {
   if (std::abs(err) > 35.0f) target_speed = std::min(target_speed, 4.0f);
   float to_end = route_->length() - along_;
   if (to_end < 30.0f) target_speed = std::min(target_speed, 6.0f);
-  target_speed = std::min(target_speed, light_limit(bus, speed));
+  target_speed = std::min(target_speed, light_limit(rt, bus, speed));
   target_speed = std::min(target_speed, car_limit(rt, bus));
   float e = target_speed - speed;
   d.throttle = std::clamp(e * 0.35f, 0.0f, 1.0f);
@@ -153,20 +156,60 @@ float Pilot::car_limit(Runtime& rt, SceneObject& bus) {
   return std::sqrt(2.0f * kStopBraking * std::max(0.0f, hit->distance - kCarGap));
 }
 
-float Pilot::light_limit(SceneObject& bus, float speed) {
+void Pilot::find_heads(Runtime& rt) {
+  // A traffic-light head, as the driver tells one: its three lamps, each lit or dark.
+  heads_.clear();
+  const auto child = [](SceneObject& o, std::string_view name) -> SceneObject* {
+    for (auto& c : o.children())
+      if (c->name() == name) return c.get();
+    return nullptr;
+  };
+  rt.walk_objects([&](SceneObject& o) {
+    SceneObject* red = child(o, "Red");
+    SceneObject* amber = red ? child(o, "Amber") : nullptr;
+    SceneObject* green = amber ? child(o, "Green") : nullptr;
+    if (green) heads_.push_back({ObjectRef(&o), ObjectRef(red), ObjectRef(amber), ObjectRef(green)});
+  });
+  heads_found_ = true;
+}
+
+std::optional<Pilot::LightAhead> Pilot::light_ahead(glm::vec3 front, glm::vec3 forward) const {
+  std::optional<LightAhead> best;
+  glm::vec3 heading(forward.x, 0.0f, forward.z);
+  if (glm::length(heading) < 1e-3f) return best;
+  heading = glm::normalize(heading);
+  const glm::vec3 right(heading.z, 0.0f, -heading.x);
+  for (const Head& h : heads_) {
+    const SceneObject* head = h.head.get();
+    if (!head || !head->active_in_hierarchy()) continue;
+    const glm::vec3 facing = head->forward();
+    if (glm::dot(glm::vec3(facing.x, 0.0f, facing.z), heading) > -0.9f) continue;  // not facing the bus
+    const glm::vec3 to = head->position() - front;
+    const float ahead = glm::dot(glm::vec3(to.x, 0.0f, to.z), heading);
+    const float aside = glm::dot(glm::vec3(to.x, 0.0f, to.z), right);
+    if (ahead < 0.0f || ahead > kLightSight || aside < 0.0f || aside > kHeadRightOfLane) continue;
+    if (best && best->distance <= ahead) continue;
+    const auto lit = [](const ObjectRef& lamp) { return lamp && lamp->active_in_hierarchy(); };
+    best = LightAhead{ahead, lit(h.red) ? 'r' : lit(h.amber) ? 'a' : 'g'};
+  }
+  return best;
+}
+
+float Pilot::light_limit(Runtime& rt, SceneObject& bus, float speed) {
   holding_ = false;
+  if (!heads_found_) find_heads(rt);
   glm::vec3 front = bus.position();
   if (const auto* body = bus.get_component<physics::Body>())
     front += bus.rotation() * (body->center + glm::vec3(0.0f, 0.0f, body->size.z * 0.5f));
-  const std::optional<TrafficSignal::Ahead> light = TrafficSignal::ahead(front, bus.forward(), kLightSight);
-  if (!light || light->aspect == SignalAspect::green) {
+  const std::optional<LightAhead> light = light_ahead(front, bus.forward());
+  if (!light || light->lamp == 'g') {
     amber_ = AmberChoice::none;
     return cruise_;
   }
   const float room = light->distance - kLineMargin;
   // Chosen once, as the light turns amber (or as the bus first sees it amber): braking for the
   // line brings the bus ever closer to it, and must not turn into going on.
-  if (light->aspect == SignalAspect::amber && amber_ == AmberChoice::none)
+  if (light->lamp == 'a' && amber_ == AmberChoice::none)
     amber_ = light->distance < speed * kAmberGoSeconds ? AmberChoice::go : AmberChoice::stop;
   if (amber_ == AmberChoice::go) return cruise_;
   // Stop at the line: slow along an even braking, then hold the brake once there.

@@ -4,6 +4,11 @@
 // engine-start control when it is on screen.
 #include <glm/glm.hpp>
 
+#include <optional>
+#include <vector>
+
+#include "platform/runtime/handle.h"
+
 #include "autopilot/route.h"
 
 namespace bl {
@@ -29,7 +34,18 @@ class Pilot {
   void drive(Runtime& rt, SceneObject& bus, float speed);
   void count_seated(SceneObject& bus);
   // The most the lights ahead let it drive now, m/s (the cruising speed when they let it on).
-  float light_limit(SceneObject& bus, float speed);
+  float light_limit(Runtime& rt, SceneObject& bus, float speed);
+  // The traffic-light heads of the scene, found once; the nearest of them that is for the bus
+  // ahead, with the lamp it shows ('r', 'a', 'g').
+  struct Head {
+    ObjectRef head, red, amber, green;
+  };
+  struct LightAhead {
+    float distance;  // m from the bus's front to the head, which stands at the stop line
+    char lamp;
+  };
+  void find_heads(Runtime& rt);
+  std::optional<LightAhead> light_ahead(glm::vec3 front, glm::vec3 forward) const;
   // The most the traffic car ahead in its lane lets it drive now, m/s.
   float car_limit(Runtime& rt, SceneObject& bus);
 
@@ -43,6 +59,8 @@ class Pilot {
   // What it chose at the amber ahead: having chosen to go on, it does not stop at its red.
   enum class AmberChoice { none, stop, go };
   AmberChoice amber_ = AmberChoice::none;
+  std::vector<Head> heads_;
+  bool heads_found_ = false;
   bool holding_ = false;         // standing at a red line, the brake held
 };
 

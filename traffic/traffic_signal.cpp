@@ -146,22 +146,4 @@ TrafficSignal* TrafficSignal::governing(glm::vec3 end, glm::vec3 travel, float r
   return best;
 }
 
-std::optional<TrafficSignal::Ahead> TrafficSignal::ahead(glm::vec3 front, glm::vec3 forward, float range) {
-  std::optional<Ahead> best;
-  const glm::vec3 heading = ground(forward);
-  for (const Handle<TrafficSignal>& h : rt().service<SignalRoster>().signals) {
-    const TrafficSignal* s = h.get();
-    if (!s || !s->object().active_in_hierarchy()) continue;
-    if (glm::length(ground(s->object().position() - front)) > range + s->stopDistance + 2.0f) continue;
-    for (size_t i = 0; i < s->approaches.size(); ++i) {
-      const glm::vec3 travel = s->approaches[i];
-      if (glm::dot(heading, travel) < 0.7f * glm::length(heading) || !s->in_lanes(int(i), front)) continue;
-      const float d = glm::dot(ground(s->stop_line(travel) - front), travel);
-      if (d < 0.0f || d > range || (best && best->distance <= d)) continue;
-      best = Ahead{d, s->aspect_for(travel)};
-    }
-  }
-  return best;
-}
-
 }  // namespace bl

@@ -71,14 +71,6 @@ class TrafficSignal : public Component {
   // along `travel`: the nearest with an approach that way, within `reach` metres.
   static TrafficSignal* governing(glm::vec3 end, glm::vec3 travel, float reach);
 
-  // The nearest stop line ahead of a vehicle whose front is at `front`, heading `forward`, in
-  // its approach's lanes, no farther than `range`: for a driver looking at the lights.
-  struct Ahead {
-    float distance = 0.0f;  // m from the front to the line
-    SignalAspect aspect = SignalAspect::green;
-  };
-  static std::optional<Ahead> ahead(glm::vec3 front, glm::vec3 forward, float range);
-
  private:
   bool in_lanes(int approach, glm::vec3 p) const;
   void show_lamps();

@@ -34,7 +34,8 @@ GAME_FLOOR = 1
 # tree holds; the entries marked "going" are sideways includes that are being taken out.
 GAME_INCLUDES = {
     "core": [],
-    "traffic": [],
+    "traffic": ["core"],
+    # traffic: level_incidents.h (a red light run, the bus's hits)
     "autopilot": ["core"],
     "menus": ["core", "ads"],
     "ads": ["core"],

@@ -1,5 +1,6 @@
 #include "traffic/player_bus.h"
 
+#include "core/game_manger.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/runtime.h"
@@ -9,8 +10,8 @@
 namespace bl {
 namespace {
 
-// A bus nobody drives is looked for again after this many fixed steps, not every step: finding
-// it walks the scene.
+// Outside a driving scene, a bus nobody drives is looked for again after this many fixed steps,
+// not every step: finding it walks the scene.
 constexpr int kRetrySteps = 50;
 
 struct PlayerBusWatch {
@@ -22,7 +23,12 @@ struct PlayerBusWatch {
     valid = true;
     bus.reset();
     VehicleController* v = controller.get();
-    if (!v || !v->object().active_in_hierarchy() || !v->player_control()) {
+    if (GameManger* game = GameManger::Instance.get()) {
+      // A driving scene names its bus in play: no need to look for it.
+      SceneObject* active = game->active_bus();
+      v = active ? active->get_component<VehicleController>() : nullptr;
+      if (!v || !active->active_in_hierarchy() || !v->player_control()) return bus;
+    } else if (!v || !v->object().active_in_hierarchy() || !v->player_control()) {
       if (retry_wait > 0) {
         --retry_wait;
         return bus;

@@ -5,12 +5,12 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/level_incidents.h"
 #include "platform/log/log.h"
 #include "platform/physics/components.h"
 #include "platform/runtime/field_types.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
-#include "core/level_incidents.h"
 #include "traffic/player_bus.h"
 #include "traffic/player_view.h"
 #include "traffic/solid_grid.h"
@@ -413,6 +413,7 @@ void TrafficCar::look_for_light() {
   if (TrafficSignal* s = TrafficSignal::governing(end, travel, kLightReach)) {
     light_ = Handle<TrafficSignal>(s);
     light_travel_ = travel;
+    light_line_ = s->stop_line(travel);  // junctions stand still
   }
 }
 
@@ -423,7 +424,7 @@ float TrafficCar::light_hold() {
   line_ahead_ = -1.0f;
   const TrafficSignal* s = light_.get();
   if (!s) return -1.0f;
-  const glm::vec3 to_line = s->stop_line(light_travel_) - front();
+  const glm::vec3 to_line = light_line_ - front();
   const float d = to_line.x * light_travel_.x + to_line.z * light_travel_.z;
   if (d < 0.0f) {
     // Over the line: whatever the light shows now, it clears the junction.

@@ -109,6 +109,7 @@ class TrafficCar : public Component {
   // path it was looked up for, so a path is looked up once.
   Handle<TrafficSignal> light_;
   glm::vec3 light_travel_{0.0f};
+  glm::vec3 light_line_{0.0f};  // the middle of its stop line
   ObjectRef light_path_;
   enum class AmberChoice { none, stop, go };
   AmberChoice amber_ = AmberChoice::none;  // what it chose when its light turned amber

@@ -87,21 +87,17 @@ def signal_offset(j):
 
 
 def signal_head(parent, name, oid, pos, facing):
-    """One traffic-light head on its pole, facing the traffic it is for: three lamps, each a dark
-    lens ("RedDark", ...) and a lit one ("Red", ...) that the junction's TrafficSignal switches
-    on and off. Built from primitives; a model can take its place if it keeps those names."""
+    """One traffic-light head on its pole (tools/models/ traffic_light), facing the traffic it is
+    for: three lamps, each a dark lens ("RedDark", ...) and the model's lit one ("Red", ...) in
+    front of it, that the junction's TrafficSignal switches on and off."""
+    model = "traffic_light.glb"
     head = parent.child(name, oid=oid, pos=pos, rot=(0, g.yaw_of(facing), 0))
-    head.child("Pole", pos=(0, 1.7, 0)).mesh("cylinder", size=(0.16, 3.4, 0.16), color=(0.22, 0.23, 0.25, 1),
-                                             static=True)
-    head.child("Housing", pos=(0, 3.75, 0)).mesh("box", size=(0.42, 1.2, 0.3), color=(0.08, 0.08, 0.09, 1),
-                                                 static=True)
-    head.child("Backplate", pos=(0, 3.75, -0.16)).mesh("box", size=(0.62, 1.4, 0.03), color=(0.05, 0.05, 0.05, 1),
-                                                       static=True, shadows=False)
-    for lamp, y in (("Red", 4.12), ("Amber", 3.75), ("Green", 3.38)):
-        head.child(f"{lamp}Dark", pos=(0, y, 0.16)).mesh("sphere", size=(0.26, 0.26, 0.06),
-                                                         material=f"Signal_{lamp}_Dark", shadows=False)
-        head.child(lamp, active=False, pos=(0, y, 0.16)).mesh("sphere", size=(0.26, 0.26, 0.06),
-                                                             material=f"Signal_{lamp}", shadows=False)
+    head.child("Pole").mesh(models.ref(model, "Body"), static=True)
+    for lamp in ("Red", "Amber", "Green"):
+        x, y, z = models.node_position(model, lamp)
+        head.child(f"{lamp}Dark", pos=(x, y, z - 0.02)).mesh("sphere", size=(0.24, 0.24, 0.05),
+                                                          material=f"Signal_{lamp}_Dark", shadows=False)
+        head.child(lamp, active=False, pos=(x, y, z)).mesh(models.ref(model, lamp), shadows=False)
     return head
 
 

@@ -87,8 +87,10 @@ std::string Renderer::init() {
 }
 
 std::string Renderer::check_es_shaders() {
+#ifndef __EMSCRIPTEN__
   if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility") && epoxy_gl_version() < 43)
     return "the driver cannot compile GLSL ES 3.00 in a desktop context";
+#endif
   struct Src {
     const char* name;
     const char *vs, *fs;

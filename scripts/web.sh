@@ -5,7 +5,8 @@
 # preset.
 #
 #   scripts/web.sh            build everything that is missing or out of date
-#   scripts/web.sh --test     build, then run the web tests (node scenarios)
+#   scripts/web.sh --test     build, then run the web tests (node scenarios, then the browser
+#                             page under headless Chromium)
 #   scripts/web.sh --serve    build, then serve build/web/ on 127.0.0.1 (port BUSLANE_WEB_PORT, 8080)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +26,10 @@ mkdir -p "$src" "$prefix/include" "$prefix/lib"
 
 # ==== tools ====================================================================================
 need=()
-for p in emscripten dpkg-dev tcl nodejs; do
+tools=(emscripten dpkg-dev tcl nodejs fonts-dejavu-core)
+# The browser test drives Debian's Chromium.
+[ "$mode" != test ] || tools+=(chromium)
+for p in "${tools[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 # npm comes with some builds of node; Debian's node needs its npm package.
@@ -96,6 +100,15 @@ fi
 if [ ! -f "$deps/stamps/stb" ]; then
   mkdir -p "$prefix/include/stb" && cp "$(fetch libstb)"/*.h "$prefix/include/stb/" && touch "$deps/stamps/stb"
 fi
+# Debian builds the image reader and writer into a library of their own: so does this.
+if [ ! -f "$deps/stamps/stb-lib" ]; then
+  mkdir -p "$deps/build/stb"
+  printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' \
+    >"$deps/build/stb/stb.c"
+  emcc -O2 -I"$prefix/include/stb" -c "$deps/build/stb/stb.c" -o "$deps/build/stb/stb.o"
+  emar rcs "$prefix/lib/libstb.a" "$deps/build/stb/stb.o"
+  touch "$deps/stamps/stb-lib"
+fi
 if [ ! -f "$deps/stamps/sqlite" ]; then
   echo "== web: building sqlite"
   dir=$(fetch sqlite3)
@@ -110,20 +123,21 @@ if [ ! -f "$deps/stamps/sqlite" ]; then
   cp "$deps/build/sqlite/sqlite3.h" "$deps/build/sqlite/sqlite3ext.h" "$prefix/include/"
   touch "$deps/stamps/sqlite"
 fi
-if [ ! -f "$deps/stamps/imgui" ]; then
+# The OpenGL back-end is built for OpenGL ES 3.0 (WebGL 2), the context the browser page opens.
+if [ ! -f "$deps/stamps/imgui-es3" ]; then
   echo "== web: building imgui"
   dir=$(fetch imgui)
   mkdir -p "$deps/build/imgui" "$prefix/include/imgui/backends"
   objs=()
   for f in imgui imgui_draw imgui_tables imgui_widgets backends/imgui_impl_sdl backends/imgui_impl_opengl3; do
     o=$deps/build/imgui/$(basename "$f").o
-    emcc -O2 -std=c++17 -I"$dir" -I"$prefix/include/SDL2" -c "$dir/$f.cpp" -o "$o"
+    emcc -O2 -std=c++17 -DIMGUI_IMPL_OPENGL_ES3 -I"$dir" -I"$prefix/include/SDL2" -c "$dir/$f.cpp" -o "$o"
     objs+=("$o")
   done
   emar rcs "$prefix/lib/libimgui.a" "${objs[@]}"
   cp "$dir"/*.h "$prefix/include/imgui/"
   cp "$dir"/backends/imgui_impl_sdl.h "$dir"/backends/imgui_impl_opengl3*.h "$prefix/include/imgui/backends/"
-  touch "$deps/stamps/imgui"
+  touch "$deps/stamps/imgui-es3"
 fi
 # ==== end of libraries =========================================================================
 # Detour for the browser: the npm registry's WebAssembly build, pinned.
@@ -141,13 +155,30 @@ cmake --build --preset release -j "$jobs" --target navmeshes >/dev/null
 echo "== web: building the game"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
-echo "== web: built build/web/buslane.js ($(du -h build/web/buslane.wasm | cut -f1) of wasm)"
+size_of() { stat -c %s "$1"; }
+gzip_size_of() { gzip -9 -c "$1" | wc -c; }
+echo "== web: built build/web/buslane.js ($(du -h build/web/buslane.wasm | cut -f1) of wasm, for node)"
+for f in build/web/buslane_browser.wasm build/web/buslane_browser.data; do
+  echo "== web: $f: $(size_of "$f") bytes, $(gzip_size_of "$f") with gzip -9"
+done
 # ==== end of game ==============================================================================
 
+port=${BUSLANE_WEB_PORT:-8080}
 case $mode in
   test)
-    tests/web/run_node_scenarios.sh build/web/buslane.js ;;
+    node_rc=0
+    tests/web/run_node_scenarios.sh build/web/buslane.js "$jobs" || node_rc=$?
+    # The browser test's driver, as tests/web/package-lock.json pins it.
+    driver=$deps/npm/browser-test
+    if ! cmp -s tests/web/package-lock.json "$driver/package-lock.json" || [ ! -d "$driver/node_modules/puppeteer-core" ]; then
+      mkdir -p "$driver"
+      cp tests/web/package.json tests/web/package-lock.json "$driver/"
+      (cd "$driver" && npm ci --no-audit --no-fund >/dev/null)
+    fi
+    browser_rc=0
+    NODE_PATH=$driver/node_modules tests/web/run_browser_smoke.sh build/web || browser_rc=$?
+    [ "$node_rc" -eq 0 ] && [ "$browser_rc" -eq 0 ] ;;
   serve)
-    echo "scripts/web.sh --serve: the browser build is not there yet (the web build runs headless under node)" >&2
-    exit 1 ;;
+    echo "== web: the game is at http://127.0.0.1:$port/ (Ctrl-C stops the server)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web ;;
 esac

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <system_error>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/log/log.h"
 #include "platform/store/store_file.h"
@@ -61,6 +64,14 @@ WriteResult write_rows(Connection& c, const ValueMap& values, const KeySet& keys
   return failed;
 }
 
+// In a browser page the store's folder is memory until the page writes it out to its IndexedDB
+// (app/browser/data_folder.js): told after every commit, so a closed tab loses nothing saved.
+void committed_to_file() {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module['blDataCommitted']) Module['blDataCommitted'](); });
+#endif
+}
+
 std::string describe(const KeySet& keys) {
   std::string first = "'" + *keys.begin() + "'";
   return keys.size() == 1 ? first : first + " and " + std::to_string(keys.size() - 1) + " more values";
@@ -116,6 +127,7 @@ bool SqliteStore::write_dirty() {
   WriteResult result = write_rows(*connection_, values_, dirty_);
   if (result.rc == SQLITE_OK) {
     dirty_.clear();
+    committed_to_file();
     return true;
   }
   log::error("progress store {}: could not save {} ({}); kept in memory, retrying at the next write",
@@ -208,6 +220,8 @@ void SqliteStore::refresh_backup() {
   std::string error = rc == SQLITE_OK ? write_backup(db, backup, vfs_) : last_error(db);
   if (!error.empty())
     log::error("progress store {}: could not refresh the backup {}: {}", file_.string(), backup.string(), error);
+  else
+    committed_to_file();
 }
 
 }  // namespace bl::store

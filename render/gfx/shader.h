@@ -11,6 +11,12 @@
 namespace bl::render {
 
 enum class GlslDialect { desktop_330, es_300 };
+// What the context in use compiles: WebGL 2 speaks GLSL ES 3.00 only.
+#ifdef __EMSCRIPTEN__
+constexpr GlslDialect kContextDialect = GlslDialect::es_300;
+#else
+constexpr GlslDialect kContextDialect = GlslDialect::desktop_330;
+#endif
 
 class ShaderProgram {
  public:
@@ -21,7 +27,7 @@ class ShaderProgram {
 
   // Compiles and links; returns an error text naming the program and the stage, or empty.
   std::string build(const std::string& name, const char* vertex_body, const char* fragment_body,
-                    GlslDialect dialect = GlslDialect::desktop_330);
+                    GlslDialect dialect = kContextDialect);
   bool valid() const { return program_ != 0; }
   void use() const { glUseProgram(program_); }
 

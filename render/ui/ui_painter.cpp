@@ -73,7 +73,12 @@ std::string UiPainter::init(SDL_Window* window, void* gl_context, const std::fil
   // The debug overlay's text size (a font's own size is known only once the atlas is built).
   io.FontGlobalScale = 16.0f / (font_->ConfigData ? font_->ConfigData->SizePixels : kFontPixels);
   if (!ImGui_ImplSDL2_InitForOpenGL(window, gl_context)) return "ImGui cannot use the SDL window";
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) return "ImGui cannot use the OpenGL context";
+#ifdef __EMSCRIPTEN__
+  const char* glsl = "#version 300 es";
+#else
+  const char* glsl = "#version 330 core";
+#endif
+  if (!ImGui_ImplOpenGL3_Init(glsl)) return "ImGui cannot use the OpenGL context";
   ready_ = true;
   return {};
 }

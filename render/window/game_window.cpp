@@ -12,9 +12,18 @@ GameWindow::~GameWindow() {
 }
 
 std::string GameWindow::open(const WindowOptions& o) {
+#ifdef __EMSCRIPTEN__
+  // OpenGL ES 3.0 is WebGL 2 in the browser.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  const char* context_name = "WebGL 2";
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  const char* context_name = "OpenGL 3.3 core";
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -24,9 +33,12 @@ std::string GameWindow::open(const WindowOptions& o) {
   fullscreen_ = o.fullscreen;
   windowed_ = {o.width, o.height};
   context_ = SDL_GL_CreateContext(window_);
-  if (!context_) return std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+  if (!context_) return std::string("cannot create an ") + context_name + " context: " + SDL_GetError();
   SDL_GL_MakeCurrent(window_, context_);
+#ifndef __EMSCRIPTEN__
+  // The browser paces the frames itself (one a repaint) once the frame loop runs.
   apply_swap_interval(o.vsync);
+#endif
   return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The game's window with its OpenGL 3.3 core context: resizable, desktop fullscreen on request.
+// The game's window with its OpenGL 3.3 core context (WebGL 2 in the browser, in the page's
+// canvas): resizable, desktop fullscreen on request.
 #include <glm/glm.hpp>
 
 #include <string>

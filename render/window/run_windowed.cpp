@@ -1,9 +1,14 @@
 #include "render/window/run_windowed.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
@@ -20,42 +25,55 @@ constexpr double kFixedShotStep = 1.0 / 60.0;
 
 std::string scene_name(Runtime& rt) { return rt.active_scene() ? rt.active_scene()->name() : std::string("-"); }
 
-// The player's game: frames as fast as the display takes them, on the wall clock.
-int play(GameSession& session, const WindowedOptions& o, float max_frame_seconds) {
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  double played = 0.0;
-  while (!session.quit_requested()) {
+// The player's game, one frame a call: the desktop loops over it, the browser calls it once a
+// repaint. Frames come as fast as the display takes them, on the wall clock.
+class PlayLoop {
+ public:
+  PlayLoop(GameSession& session, const WindowedOptions& o, float max_frame_seconds)
+      : session_(session), o_(o), max_frame_seconds_(max_frame_seconds), last_(SDL_GetPerformanceCounter()) {}
+
+  // False once the game is over: the player quit, or the time asked for has been played.
+  bool frame() {
+    GameSession& session = session_;
     session.poll_events();
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = double(now - last) / double(freq);
-    last = now;
-    played += dt;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = double(now - last_) / double(SDL_GetPerformanceFrequency());
+    last_ = now;
+    played_ += dt;
     session.set_frame_ms(float(dt * 1000.0));
-    if (session.quit_requested() || (o.seconds > 0 && played >= o.seconds)) break;
+    if (session.quit_requested() || (o_.seconds > 0 && played_ >= o_.seconds)) return false;
     session.set_audio_paused(session.focus_paused());
     if (session.focus_paused()) {
-      // Paused and muted until the window has the focus again; still redrawn, slowly.
+      // Paused and muted until the window has the focus again; still redrawn, slowly (a browser
+      // slows a page it does not show by itself, and its loop must not wait).
       session.draw(0.0f);
       session.swap();
+#ifndef __EMSCRIPTEN__
       SDL_WaitEventTimeout(nullptr, 100);
-      continue;
+#endif
+      return true;
     }
     // After a stall (a drag of the window, a breakpoint) the game moves on by one short step.
-    session.step(std::min(dt, double(max_frame_seconds)));
+    session.step(std::min(dt, double(max_frame_seconds_)));
     session.draw(float(std::min(dt, 0.1)));
     if (session.take_screenshot_request()) {
-      std::filesystem::path file = next_screenshot_name(o.data_dir / "screenshots");
+      std::filesystem::path file = next_screenshot_name(o_.data_dir / "screenshots");
       glm::ivec2 px = session.window().drawable_size();
       std::string err = save_screenshot(file, px.x, px.y);
       if (err.empty()) std::cout << "screenshot: " << file.string() << std::endl;
       else log::warn("{}", err);
     }
     session.swap();
-    if (session.runtime().app().quit_requested()) break;
+    return !session.runtime().app().quit_requested();
   }
-  return 0;
-}
+
+ private:
+  GameSession& session_;
+  const WindowedOptions& o_;
+  float max_frame_seconds_;
+  Uint64 last_;
+  double played_ = 0.0;
+};
 
 // Every view the scene can show: each mode of the vehicle camera when it follows a bus (the
 // cockpit adds the mirror), else the active camera.
@@ -117,18 +135,29 @@ int shoot(GameSession& session, const WindowedOptions& o) {
   return o.draw_call_report ? report_views(session) : 0;
 }
 
-int run_session(const WindowedOptions& o) {
-  WindowSettings settings = read_window_settings();
-  const float max_frame_seconds = settings.max_frame_seconds;
-  GameSession session(settings, o.data_dir);
+// A game in the window: the session, the runtime it shows and feeds, and what they were opened
+// with. The browser keeps one alive between frames, so it lives on the heap.
+struct WindowedGame {
+  WindowedGame(const WindowedOptions& o, WindowSettings s)
+      : options(o), settings(s), session(std::move(s), o.data_dir) {}
+  WindowedOptions options;
+  WindowSettings settings;
+  GameSession session;
+  std::unique_ptr<Runtime> runtime;
+};
+
+// Opens the window and loads the first scene; nothing (the reason on stderr) when it could not.
+std::unique_ptr<WindowedGame> open_game(const WindowedOptions& o) {
+  auto game = std::make_unique<WindowedGame>(o, read_window_settings());
+  GameSession& session = game->session;
   WindowOptions wo;
-  wo.width = o.size ? o.size->x : settings.width;
-  wo.height = o.size ? o.size->y : settings.height;
-  wo.fullscreen = o.fullscreen || settings.fullscreen;
-  wo.vsync = settings.vsync && o.screenshot.empty() ? 1 : 0;
+  wo.width = o.size ? o.size->x : game->settings.width;
+  wo.height = o.size ? o.size->y : game->settings.height;
+  wo.fullscreen = o.fullscreen || game->settings.fullscreen;
+  wo.vsync = game->settings.vsync && o.screenshot.empty() ? 1 : 0;
   if (std::string e = session.open(wo); !e.empty()) {
     std::cerr << e << "\n";
-    return 2;
+    return nullptr;
   }
   if (!o.screenshot.empty()) session.set_pause_on_focus_loss(false);
 
@@ -136,7 +165,8 @@ int run_session(const WindowedOptions& o) {
   ro.scenes_dir = o.scenes_dir;
   ro.store = open_progress_store(o.store_file);
   ro.app = std::make_unique<SdlApp>();
-  Runtime runtime(std::move(ro));
+  game->runtime = std::make_unique<Runtime>(std::move(ro));
+  Runtime& runtime = *game->runtime;
   runtime.app().set_vsync_count(wo.vsync);
   runtime.on_scene_loaded = [](const std::string& name) { std::cout << "scene: " << name << std::endl; };
   session.attach(runtime);
@@ -145,25 +175,84 @@ int run_session(const WindowedOptions& o) {
     auto n = runtime.scene_list().name_at(0);
     if (!n) {
       std::cerr << "the scene list in " << o.scenes_dir << " is empty\n";
-      return 2;
+      return nullptr;
     }
     first = *n;
   }
   if (std::string e = runtime.load_scene_now(first); !e.empty()) {
     std::cerr << e << "\n";
-    return 2;
+    return nullptr;
   }
-  return o.screenshot.empty() ? play(session, o, max_frame_seconds) : shoot(session, o);
+  return game;
 }
 
+#ifdef __EMSCRIPTEN__
+// The game in a browser page: it owns itself from main's return until the player quits.
+struct BrowserGame {
+  std::unique_ptr<WindowedGame> game;
+  PlayLoop loop;
+};
+
+// The page's game while it runs (the page has one), for bl_drawn_element.
+BrowserGame* page_game = nullptr;
+
+void browser_frame(void* p) {
+  auto* g = static_cast<BrowserGame*>(p);
+  if (g->loop.frame()) return;
+  emscripten_cancel_main_loop();
+  page_game = nullptr;
+  delete g;
+  SDL_Quit();
+  std::cout << "the game is over" << std::endl;
+}
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// For the page's tests, which tap what the player sees: where the last frame drew the element
+// `name` (a scene UI object or one of the painter's own pieces), as "x y w h" in the page's CSS
+// pixels; empty when it was not drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_drawn_element(const char* name) {
+  static std::string answer;
+  answer.clear();
+  if (!page_game || !name) return answer.c_str();
+  for (const DrawnElement& e : page_game->game->session.painter().record().elements)
+    if (e.name == name) {
+      answer = fmt::format("{} {} {} {}", e.rect.x, e.rect.y, e.rect.w, e.rect.h);
+      break;
+    }
+  return answer.c_str();
+}
+#endif
 
 int run_windowed(const WindowedOptions& options) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
     std::cerr << "cannot start the window system: " << SDL_GetError() << "\n";
     return 2;
   }
-  int rc = run_session(options);
+  std::unique_ptr<WindowedGame> game = open_game(options);
+  int rc = 2;
+  if (game && !options.screenshot.empty()) {
+    rc = shoot(game->session, game->options);
+  } else if (game) {
+#ifdef __EMSCRIPTEN__
+    // No blocking loop in a page: the browser calls a frame on every repaint, after main returns.
+    const WindowedOptions& o = game->options;
+    const float max_frame = game->settings.max_frame_seconds;
+    GameSession& session = game->session;
+    auto* g = new BrowserGame{std::move(game), PlayLoop(session, o, max_frame)};
+    page_game = g;
+    emscripten_set_main_loop_arg(browser_frame, g, 0, false);
+    return 0;
+#else
+    PlayLoop loop(game->session, game->options, game->settings.max_frame_seconds);
+    while (loop.frame()) {
+    }
+    rc = 0;
+#endif
+  }
+  game.reset();
   SDL_Quit();
   return rc;
 }

@@ -19,7 +19,10 @@ void SdlApp::set_sleep_timeout(SleepTimeout t) {
 
 void SdlApp::set_vsync_count(int n) {
   App::set_vsync_count(n);
+#ifndef __EMSCRIPTEN__
+  // A page is drawn once a repaint whatever the count: the browser keeps the pace.
   if (SDL_GL_GetCurrentContext()) apply_swap_interval(n);
+#endif
 }
 
 int apply_swap_interval(int vsync_count) {

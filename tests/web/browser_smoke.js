@@ -1,6 +1,7 @@
 // The browser page under headless Chromium (WebGL 2 on SwiftShader), as a player meets it: the page
 // loads, the splash is drawn (the screenshot is more than one colour), the canvas covers the page
-// at the device's pixel ratio, and a tap on the policy's Accept button leads to the main menu.
+// at the device's pixel ratio, a tap on the policy's Accept button leads to the main menu, and
+// what the first run saved (the privacy panel accepted) is still there after a reload.
 // The game's console lines tell the scene loads ("scene: NAME"); bl_drawn_element tells where the
 // last frame drew a UI element, so the tap lands where the player would see the button.
 //   node tests/web/browser_smoke.js URL OUT_DIR     (puppeteer-core on NODE_PATH)
@@ -145,10 +146,33 @@ async function main() {
     await page.screenshot({ path: path.join(outDir, 'main_menu.png') });
     const menuShare = commonestColourShare(fs.readFileSync(path.join(outDir, 'main_menu.png')));
     check(menuShare < 0.97, `the main menu is drawn (${(100 * menuShare).toFixed(1)} % in its commonest colour)`);
+    // The first run ends with the privacy panel (under the consent form); accepting it is saved in
+    // the progress store, which the page writes out to its IndexedDB: after a reload the game is on
+    // a later run, without the panel, and moves on to the menu.
+    const drawn = (n) => Module.ccall('bl_drawn_element', 'string', ['string'], [n]);
+    const tapDrawn = async (name, what) => {
+      const r = await until(drawn, name, 60000, what + ' was not drawn');
+      const [tx, ty, tw, th] = r.split(' ').map(Number);
+      await page.touchscreen.tap(tx + tw / 2, ty + th / 2);
+    };
+    await tapDrawn('Overlay.Agree', 'the consent form\'s Agree button');
+    await page.evaluate(() => { window.blSaved = 0; Module.onDataSaved = () => { ++window.blSaved; }; });
+    await tapDrawn('PrivacyAccept', 'the privacy panel\'s Accept button');
+    await until(() => window.blSaved > 0, null, 30000, 'the progress was not written to IndexedDB');
+    check(true, 'accepting the privacy panel is written out to IndexedDB');
+    await seen(/^scene: Manu$/, 60000);
+    lines.length = 0;
+    await page.reload({ waitUntil: 'load' });
+    await seen(/^scene: Splash$/, limitMs);
+    await tapDrawn('PolicyAccept', 'after a reload, the policy panel\'s Accept button');
+    await seen(/^scene: MainMenu$/, limitMs);
+    await until(drawn, 'AdLoading', 30000, 'after a reload, the later run\'s ad-loading overlay');
+    check(!(await page.evaluate(drawn, 'PrivacyPanel')), 'after a reload the privacy panel stays away (the progress came back)');
+    await page.screenshot({ path: path.join(outDir, 'later_run.png') });
     check(errors.length === 0, 'no script errors' + (errors.length ? ': ' + errors.join('; ') : ''));
     const glErrors = lines.filter((l) => /WebGL: INVALID|GL_INVALID|GL ERROR/.test(l));
     check(glErrors.length === 0, 'no WebGL errors' + (glErrors.length ? ': ' + glErrors.slice(0, 3).join('; ') : ''));
-    console.log(`timings: Splash loaded at ${sceneAt.Splash} ms, drawn at ${splashMs} ms, MainMenu at ${sceneAt.MainMenu} ms`);
+    console.log(`timings: Splash loaded at ${sceneAt.Splash} ms, drawn at ${splashMs} ms, first MainMenu at ${sceneAt.MainMenu} ms`);
     fs.writeFileSync(path.join(outDir, 'console.log'), lines.join('\n') + '\n');
   } catch (e) {
     failures.push(String(e.message || e));

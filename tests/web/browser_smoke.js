@@ -146,6 +146,19 @@ async function main() {
     await page.screenshot({ path: path.join(outDir, 'main_menu.png') });
     const menuShare = commonestColourShare(fs.readFileSync(path.join(outDir, 'main_menu.png')));
     check(menuShare < 0.97, `the main menu is drawn (${(100 * menuShare).toFixed(1)} % in its commonest colour)`);
+    // The page changes size and pixel ratio (a phone turned, the window moved to another screen):
+    // the canvas follows, and the game lays its UI out for the new size.
+    const resized = { width: 800, height: 450, deviceScaleFactor: 2, hasTouch: true };
+    await page.setViewport(resized);
+    const follows = await until(([w, h, r]) => {
+      const c = document.getElementById('canvas');
+      return c.clientWidth === w && c.width === w * r && c.height === h * r && devicePixelRatio === r && c.width + 'x' + c.height;
+    }, [resized.width, resized.height, resized.deviceScaleFactor], 10000, 'the canvas did not follow the page to 800x450 at 2').catch((e) => {
+      console.log(e.message);
+      return null;
+    });
+    check(!!follows, `the canvas follows the page to ${resized.width}x${resized.height} CSS pixels at a ratio of 2 (${follows})`);
+
     // The first run ends with the privacy panel (under the consent form); accepting it is saved in
     // the progress store, which the page writes out to its IndexedDB: after a reload the game is on
     // a later run, without the panel, and moves on to the menu.

@@ -30,6 +30,7 @@ web_import(glm::glm INCLUDES ${p}/include)
 web_import(SQLite::SQLite3 INCLUDES ${p}/include LIBS ${p}/lib/libsqlite3.a)
 web_import(PkgConfig::STB INCLUDES ${p}/include/stb LIBS ${p}/lib/libstb.a)
 web_import(PkgConfig::IMGUI INCLUDES ${p}/include/imgui LIBS ${p}/lib/libimgui.a)
+web_import(TinyGLTF::TinyGLTF INCLUDES ${p}/include LIBS ${p}/lib/libtinygltf.a ${p}/lib/libstb.a)
 set(BULLET_INCLUDE_DIRS ${p}/include/bullet)
 set(BULLET_LIBRARIES ${p}/lib/libBulletDynamics.a ${p}/lib/libBulletCollision.a ${p}/lib/libLinearMath.a)
 

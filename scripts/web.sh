@@ -124,6 +124,18 @@ if [ ! -f "$deps/stamps/sqlite" ]; then
   touch "$deps/stamps/sqlite"
 fi
 # The OpenGL back-end is built for OpenGL ES 3.0 (WebGL 2), the context the browser page opens.
+# The glTF loader, built on the libraries above (nlohmann-json, stb) as Debian builds it.
+if [ ! -f "$deps/stamps/tinygltf" ]; then
+  echo "== web: building tinygltf"
+  dir=$(fetch tinygltf)
+  mkdir -p "$deps/build/tinygltf"
+  cp "$dir/tiny_gltf.h" "$prefix/include/"
+  printf '#define TINYGLTF_IMPLEMENTATION\n#include <tiny_gltf.h>\n' >"$deps/build/tinygltf/tiny_gltf.cc"
+  emcc -O2 -std=c++17 -fexceptions -I"$prefix/include" -I"$prefix/include/stb" -c "$deps/build/tinygltf/tiny_gltf.cc" \
+    -o "$deps/build/tinygltf/tiny_gltf.o"
+  emar rcs "$prefix/lib/libtinygltf.a" "$deps/build/tinygltf/tiny_gltf.o"
+  touch "$deps/stamps/tinygltf"
+fi
 if [ ! -f "$deps/stamps/imgui-es3" ]; then
   echo "== web: building imgui"
   dir=$(fetch imgui)

@@ -8,8 +8,8 @@ target_link_libraries(buslane_browser PRIVATE buslane_render)
 
 set(web_nav ${CMAKE_SOURCE_DIR}/platform/navigation/web)
 set(web_app ${CMAKE_SOURCE_DIR}/app/browser)
-# What the page carries: assets/ (scenes with their baked walk meshes, textures, sounds, settings,
-# but not the models yet) and the UI font, which comes from Debian's fonts-dejavu-core as on the desktop.
+# What the page carries: assets/ (scenes with their baked walk meshes, models, textures, sounds,
+# settings) and the UI font, which comes from Debian's fonts-dejavu-core as on the desktop.
 set(BUSLANE_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 if(NOT EXISTS ${BUSLANE_WEB_FONT})
   message(FATAL_ERROR "the UI font ${BUSLANE_WEB_FONT} is missing: install fonts-dejavu-core")
@@ -22,8 +22,6 @@ target_link_options(buslane_browser PRIVATE
   # SDL's browser audio resumes the page's audio context on the first tap, through these.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_app}/library_functions.json"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file=*.md"
-  # The model build's glTF files (6 MB) are not read by the game yet: pack them once they are.
-  "--exclude-file=*/assets/models"
   "--preload-file=${BUSLANE_WEB_FONT}@/assets/fonts/DejaVuSans.ttf"
   "--js-library=${web_nav}/detour_library.js" "--pre-js=${web_nav}/detour_pre.js"
   "--pre-js=${web_app}/data_folder.js")

@@ -141,6 +141,9 @@ def wall_with_openings(mat, openings, depth=0.3, height=STOREY):
             if ys[k + 1] - ys[k] > 1e-6:
                 m.extend(S.box((x1 - x0, ys[k + 1] - ys[k], depth), mat,
                                center=((x0 + x1) / 2, (ys[k] + ys[k + 1]) / 2, -depth / 2)))
+    # No back: the wall stands against a house's box, and a camera that finds itself inside the
+    # house (a walking driver's, backed against it) must see out through it, as through the box.
+    m.faces = [f for f in m.faces if not all(abs(m.verts[i][2] + depth) < 1e-6 for i in f[0])]
     return m
 
 

@@ -50,8 +50,10 @@ class Label : public UiElement {
   static void describe(auto& c) {
     UiElement::describe(c);
     c.field("text", &Label::text).on_object().field("size", &Label::size).field("align", &Label::align);
+    c.field("icon", &Label::icon);
   }
   std::string text;
+  std::string icon;             // an icon drawn left of the text while it is a figure ("coin")
   float size = 24.0f;           // font size in reference pixels
   std::string align = "center"; // left, center, right
 };

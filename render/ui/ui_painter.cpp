@@ -15,6 +15,7 @@
 #include "platform/vehicle/control_scheme.h"
 #include "presentation/bus_hud.h"
 #include "render/ui/clear_spot.h"
+#include "render/ui/ui_icon.h"
 #include "vehicle/control_mapper.h"
 
 namespace bl::render {
@@ -155,6 +156,13 @@ void UiPainter::text(ImDrawList* list, float size, const Rect& r, const std::str
   if (!t.empty() && ((color >> IM_COL32_A_SHIFT) & 0xFF) > 0) record_.texts.push_back({t, drawn});
 }
 
+void UiPainter::icon(ImDrawList* list, Icon which, float cx, float cy, float size, unsigned int ink) {
+  draw_icon(list, which, cx, cy, size, ink);
+  // Recorded as the word it stands for, so a scenario reads "Pause" off the pause button.
+  if (((ink >> IM_COL32_A_SHIFT) & 0xFF) > 0)
+    record_.texts.push_back({icon_word(which), {cx - size * 0.5f, cy - size * 0.5f, size, size}});
+}
+
 void UiPainter::element(std::string name, const Rect& r, bool interactive, SlotId object, int ui_item,
                         int overlay_button) {
   record_.elements.push_back({std::move(name), object, r, interactive, ui_item, overlay_button});
@@ -189,7 +197,21 @@ void UiPainter::draw_scene_ui(const std::vector<UiItem>& items, TextureCache& te
       }
       case UiKind::label: {
         auto* l = static_cast<Label*>(e);
-        text(dl, l->size * scale, r, l->text, to_color(l->color), l->align);
+        const float size = l->size * scale;
+        if (IconText it = parse_icon(l->text); it.icon != Icon::none) {
+          icon(dl, it.icon, r.x + r.w * 0.5f, r.y + r.h * 0.5f, std::min(size, std::min(r.w, r.h)), to_color(l->color));
+          break;
+        }
+        Rect drawn = draw_text_in(dl, font_, size, r, l->text, to_color(l->color), l->align);
+        if (!l->text.empty() && l->color.a > 0.0f) record_.texts.push_back({l->text, drawn});
+        // A figure's coin sits just left of its first digit, at the size of the digits.
+        Icon mark = parse_icon("icon:" + l->icon).icon;
+        if (mark != Icon::none && is_figure(l->text)) {
+          const float d = size * 0.82f;
+          const Rect m{drawn.x - size * 0.18f - d, drawn.y + (drawn.h - d) * 0.5f, d, d};
+          element(e->object().name() + "." + icon_word(mark), m, false, item.object);
+          draw_icon(dl, mark, m.x + d * 0.5f, m.y + d * 0.5f, d, to_color(l->color));
+        }
         break;
       }
       case UiKind::button: {
@@ -203,7 +225,11 @@ void UiPainter::draw_scene_ui(const std::vector<UiItem>& items, TextureCache& te
         glm::vec4 text = luminance(c) > 0.55f ? glm::vec4(0.08f, 0.08f, 0.1f, 1) : glm::vec4(1.0f);
         float size = std::min(r.h * 0.45f, 30.0f * scale);
         Rect inner{r.x + 6 * scale, r.y, r.w - 12 * scale, r.h};
-        this->text(dl, size, inner, btn->text, to_color(text, c.a > 0.05f ? 1.0f : 0.0f), "center");
+        const ImU32 ink = to_color(text, c.a > 0.05f ? 1.0f : 0.0f);
+        if (IconText it = parse_icon(btn->text); it.icon != Icon::none)
+          icon(dl, it.icon, r.x + r.w * 0.5f, r.y + r.h * 0.5f, std::min(r.h, r.w) * 0.6f, ink);
+        else
+          this->text(dl, size, inner, btn->text, ink, "center");
         break;
       }
       case UiKind::slider: {
@@ -262,9 +288,9 @@ const char* touch_label(vehicle::Action a, bool walking) {
   switch (a) {
     case vehicle::Action::throttle: return walking ? "WALK" : "GAS";
     case vehicle::Action::brake: return walking ? "BACK" : "BRAKE";
-    case vehicle::Action::horn: return "HORN";
-    case vehicle::Action::indicator_left: return "\u21e6";
-    case vehicle::Action::indicator_right: return "\u21e8";
+    case vehicle::Action::horn: return "icon:horn";
+    case vehicle::Action::indicator_left: return "icon:left";
+    case vehicle::Action::indicator_right: return "icon:right";
     default: return vehicle::action_name(a);
   }
 }
@@ -378,9 +404,11 @@ void UiPainter::draw_touch_controls(const vehicle::BusHud& hud, const vehicle::C
       dl->AddTriangleFilled(ImVec2(c.x + d * tri, c.y), ImVec2(c.x - d * tri * 0.6f, c.y - tri),
                             ImVec2(c.x - d * tri * 0.6f, c.y + tri), ink);
     } else {
-      const bool arrow = a == vehicle::Action::indicator_left || a == vehicle::Action::indicator_right;
-      const float size = arrow ? std::min(r.h * 0.8f, 52 * s) : std::min(26 * s, r.w * 0.3f);
-      text(dl, size, r, touch_label(a, walking), ink, "center");
+      const char* label = touch_label(a, walking);
+      if (IconText it = parse_icon(label); it.icon != Icon::none)
+        icon(dl, it.icon, c.x, c.y, std::min(std::min(r.w, r.h) * 0.6f, 56 * s), ink);
+      else
+        text(dl, std::min(26 * s, r.w * 0.3f), r, label, ink, "center");
     }
   }
   if (scheme == ControlScheme::wheel) {

@@ -7,6 +7,7 @@
 
 #include "render/gfx/gl.h"
 #include "render/renderer.h"
+#include "render/ui/ui_icon.h"
 #include "render/ui/loading_bars.h"
 #include "render/ui/sdk_overlays.h"
 #include "render/ui/ui_layout.h"
@@ -68,6 +69,8 @@ class UiPainter {
             const std::string& align);
   void element(std::string name, const Rect& r, bool interactive, SlotId object = {}, int ui_item = -1,
                int overlay_button = -1);
+  // Draws an icon as draw_icon() does and records the word it stands for.
+  void icon(ImDrawList* list, Icon which, float cx, float cy, float size, unsigned int ink);
 
   bool ready_ = false;
   ImFont* font_ = nullptr;

@@ -258,9 +258,9 @@ class Hooks:
         canvas = scene.add("HUD_Canvas", oid="hud")
         h = "game_handler"
         controls = ui(canvas, "Controller_UI", oid="controller_ui")
-        button(controls, "Pause", [1180, 20, 80, 60], "II", h, "Game_Handler", "Pause")
-        button(controls, "Camera", [1080, 20, 80, 60], "CAM", "drv_camera", "VehicleCamera", "NextMode")
-        button(controls, "Music", [980, 20, 80, 60], "\u266b", h, "Game_Handler", "Next_Song")
+        button(controls, "Pause", [1180, 20, 80, 60], "icon:pause", h, "Game_Handler", "Pause")
+        button(controls, "Camera", [1080, 20, 80, 60], "icon:camera", "drv_camera", "VehicleCamera", "NextMode")
+        button(controls, "Music", [980, 20, 80, 60], "icon:music", h, "Game_Handler", "Next_Song")
         engine = ui(canvas, "Engine_start", oid="engine_start", active=False)
         # The engine-start control hands the bus over and leaves the screen.
         engine.comp("Button", rect=[1060, 560, 180, 120], text="START", color=[0.1, 0.6, 0.2, 0.9],

@@ -27,6 +27,8 @@ LOADING = [0.05, 0.06, 0.1, 1]
 LEVELS = pathlib.Path(__file__).resolve().parent / "levels"
 # The logo picture (assets/textures/logo.png, tools/menu_art/make_menu_art.py) is 1440 x 320.
 LOGO_SPRITE = "logo"
+# Labels that show a sum of coins: the painter draws a coin left of each while it is a figure.
+COIN_FIGURES = {"cash_text", "price_text", "coin_count", "total_text"}
 
 
 def garage_records():
@@ -194,6 +196,8 @@ def style(o, layout=None, names=None):
                 c["color"] = color
             if size is not None and c["type"] == "Label":
                 c["size"] = size
+            if c["type"] == "Label" and oid in COIN_FIGURES:
+                c["icon"] = "coin"
     has_ui = any(c["type"] in ("Button", "Label", "Slider", "FillImage", "Image") for c in comps)
     if info and not has_ui and info[0][2] > 0:
         comps.insert(0, image(info[0], info[2]))

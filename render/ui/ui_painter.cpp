@@ -406,7 +406,7 @@ void UiPainter::draw_touch_controls(const vehicle::BusHud& hud, const vehicle::C
     } else {
       const char* label = touch_label(a, walking);
       if (IconText it = parse_icon(label); it.icon != Icon::none)
-        icon(dl, it.icon, c.x, c.y, std::min(std::min(r.w, r.h) * 0.6f, 56 * s), ink);
+        icon(dl, it.icon, c.x, c.y, std::min(std::min(r.w, r.h) * 0.5f, 48 * s), ink);
       else
         text(dl, std::min(26 * s, r.w * 0.3f), r, label, ink, "center");
     }

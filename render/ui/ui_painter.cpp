@@ -274,6 +274,9 @@ namespace {
 
 // The HUD's boxes hang together from the top right corner, whatever the window's shape.
 constexpr Rect kHudAnchor{1070, 110, 190, 110};
+// The menus' colours (tools/scenegen/palette.py): their plates' navy, their coins' gold.
+constexpr ImU32 kHudPlate = IM_COL32(13, 18, 31, 170);
+constexpr ImU32 kGold = IM_COL32(255, 217, 77, 255);
 
 ImU32 touch_face(vehicle::Action a) {
   switch (a) {
@@ -305,7 +308,7 @@ void UiPainter::draw_hud(const vehicle::BusHud& hud, const std::string& hint, fl
   auto box_at = [&](const Rect& ref, const Rect& anchor, const char* name) {
     Rect r = map.place(ref, anchor);
     element(name, r, false);
-    dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), IM_COL32(10, 12, 16, 150), 10 * s);
+    dl->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.w, r.y + r.h), kHudPlate, 10 * s);
     return r;
   };
   Rect box = box_at(kHudAnchor, kHudAnchor, "HUD.Speed");
@@ -315,7 +318,7 @@ void UiPainter::draw_hud(const vehicle::BusHud& hud, const std::string& hint, fl
   text(dl, 18 * s, {box.x + box.w * 0.64f, box.y + 20 * s, box.w * 0.34f, 24 * s}, "km/h",
        IM_COL32(200, 205, 215, 255), "left");
   text(dl, 26 * s, {box.x + box.w * 0.22f, box.y + 62 * s, box.w * 0.56f, 40 * s}, hud.gear,
-       hud.reversing ? IM_COL32(255, 120, 90, 255) : IM_COL32(255, 210, 90, 255), "center");
+       hud.reversing ? IM_COL32(255, 120, 90, 255) : kGold, "center");
   // Indicator arrows either side of the gear, lit as the lamps blink.
   auto arrow = [&](float cx, float dir, bool lit) {
     float cy = box.y + 82 * s, w = 14 * s;
@@ -330,7 +333,7 @@ void UiPainter::draw_hud(const vehicle::BusHud& hud, const std::string& hint, fl
     Rect g = box_at({1070, row_y, 190, 44}, kHudAnchor, "HUD.Goal");
     char line[48];
     std::snprintf(line, sizeof line, "%s  %d m", std::string(goal_name(*hud.goal)).c_str(), int(std::lround(hud.goal_m)));
-    ImU32 ink = *hud.goal == NextGoal::Kind::finish ? IM_COL32(255, 210, 90, 255) : IM_COL32(120, 190, 255, 255);
+    ImU32 ink = *hud.goal == NextGoal::Kind::finish ? kGold : IM_COL32(120, 190, 255, 255);
     text(dl, 24 * s, g, line, ink, "center");
     row_y += 52;
   }

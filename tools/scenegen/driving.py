@@ -12,12 +12,13 @@ def ui(parent, name, oid=None, active=True, **kw):
     return parent.child(name, oid=oid, active=active, **kw)
 
 
-def button(parent, name, rect, text, target, component, method, args=None, oid=None, active=True):
+def button(parent, name, rect, text, target, component, method, args=None, oid=None, active=True,
+           color=P.UI_HUD_BUTTON):
     o = ui(parent, name, oid=oid, active=active)
     binding = {"target": target, "component": component, "method": method}
     if args:
         binding["args"] = args
-    o.comp("Button", rect=rect, text=text, onClick=[binding], color=[0.15, 0.15, 0.2, 0.85])
+    o.comp("Button", rect=rect, text=text, onClick=[binding], color=list(color))
     return o
 
 
@@ -225,11 +226,14 @@ class Hooks:
         # The sky offer: three buttons, a 4 s countdown, then a rewarded ad. The buttons say that
         # they cost an ad, and sit on one plate so they keep together on any window.
         sky = ui(scene.by_id("controller_ui"), "SkyButtons", oid="sky_buttons")
-        sky.comp("Image", rect=[12, 90, 316, 98], color=[0.05, 0.06, 0.09, 0.6])
+        sky.comp("Image", rect=[12, 90, 316, 98], color=P.UI_CARD[:3] + [0.6])
         label(sky, "AdOffer", [20, 94, 300, 30], "\u25b6 Watch an ad to change the sky", size=19)
-        button(sky, "DaySky", [20, 128, 96, 52], "\u25b6 Day", "weather", "Weather_Handler", "SkyChanger", [1])
-        button(sky, "RainSky", [122, 128, 96, 52], "\u25b6 Rain", "weather", "Weather_Handler", "SkyChanger", [2])
-        button(sky, "NightSky", [224, 128, 96, 52], "\u25b6 Night", "weather", "Weather_Handler", "SkyChanger", [3])
+        button(sky, "DaySky", [20, 128, 96, 52], "\u25b6 Day", "weather", "Weather_Handler", "SkyChanger", [1],
+               color=P.UI_AMBER)
+        button(sky, "RainSky", [122, 128, 96, 52], "\u25b6 Rain", "weather", "Weather_Handler", "SkyChanger", [2],
+               color=P.UI_AMBER)
+        button(sky, "NightSky", [224, 128, 96, 52], "\u25b6 Night", "weather", "Weather_Handler", "SkyChanger", [3],
+               color=P.UI_AMBER)
         # Notices stack in the bottom middle, between the touch controls and clear of every other
         # text; they lie in the HUD canvas under its pause panel and loading overlays.
         countdown = panel(canvas, "SkyCountdown", oid="sky_countdown", active=False, rect=(440, 578, 400, 52))
@@ -271,16 +275,16 @@ class Hooks:
         pause = panel(canvas, "PausePanel", oid="pause_panel", active=False, order=8)
         # Everything on one card in the middle: the touch controls keep to the sides of the screen
         # (up to 0.3 of its width each), so the card lies over none of them on any window.
-        card = panel(pause, "Card", rect=(390, 40, 500, 650), color=(0.08, 0.09, 0.12, 1))
+        card = panel(pause, "Card", rect=(390, 40, 500, 650), color=P.UI_SOLID_PANEL)
         label(card, "Title", [390, 52, 500, 60], "Paused", size=44)
-        button(card, "Resume", [450, 124, 380, 62], "Resume", h, "Game_Handler", "Resume_")
+        button(card, "Resume", [450, 124, 380, 62], "Resume", h, "Game_Handler", "Resume_", color=P.UI_GREEN)
         restart = "Restart_City" if self.mode == "city" else "Restart_Offroad"
-        button(card, "Restart", [450, 198, 380, 62], "Restart", h, "Game_Handler", restart)
-        button(card, "Home", [450, 272, 380, 62], "Main menu", h, "Game_Handler", "Homebtn")
+        button(card, "Restart", [450, 198, 380, 62], "Restart", h, "Game_Handler", restart, color=P.UI_BUTTON)
+        button(card, "Home", [450, 272, 380, 62], "Main menu", h, "Game_Handler", "Homebtn", color=P.UI_GREY)
         label(card, "SchemeTitle", [410, 352, 460, 30], "Touch controls", size=22)
-        button(card, "Arrows", [410, 388, 148, 58], "Buttons", h, "Game_Handler", "Arrow_Controls")
-        button(card, "Tilt", [566, 388, 148, 58], "Tilt", h, "Game_Handler", "Tilt_Contrls")
-        button(card, "Wheel", [722, 388, 148, 58], "Wheel", h, "Game_Handler", "Steering_Contrls")
+        button(card, "Arrows", [410, 388, 148, 58], "Buttons", h, "Game_Handler", "Arrow_Controls", color=P.UI_BUTTON)
+        button(card, "Tilt", [566, 388, 148, 58], "Tilt", h, "Game_Handler", "Tilt_Contrls", color=P.UI_BUTTON)
+        button(card, "Wheel", [722, 388, 148, 58], "Wheel", h, "Game_Handler", "Steering_Contrls", color=P.UI_BUTTON)
         label(card, "Keys", [410, 472, 460, 150],
               "Keys\nArrows or W A S D: drive and walk\nEnter: START    Space: handbrake\n"
               "R: reverse    H: horn    C: camera\nQ / E: indicators    X: hazard lights",
@@ -294,10 +298,10 @@ class Hooks:
         ui(canvas, "Fade_in", oid="fade_in")
         fade_out = panel(canvas, "Fade_out", oid="fade_out", active=False, color=(0, 0, 0, 0.85), order=9)
         # On a plate of their own: bare yellow or green letters are lost against a sunny street.
-        vfx = panel(canvas, "cmp_Vfx", oid="cmp_vfx", active=False, rect=(340, 210, 600, 110), color=(0.05, 0.06, 0.09, 0.7))
-        ui(vfx, "Text").comp("Label", rect=[340, 210, 600, 110], text="Level complete!", size=64, color=[1, 0.85, 0.2, 1])
+        vfx = panel(canvas, "cmp_Vfx", oid="cmp_vfx", active=False, rect=(340, 210, 600, 110), color=P.UI_CARD[:3] + [0.7])
+        ui(vfx, "Text").comp("Label", rect=[340, 210, 600, 110], text="Level complete!", size=64, color=P.UI_GOLD)
         confetti = panel(canvas, "cheakpoint_confety", oid="confetti", active=False, rect=(490, 332, 300, 76),
-                         color=(0.05, 0.06, 0.09, 0.7))
+                         color=P.UI_CARD[:3] + [0.7])
         ui(confetti, "Text").comp("Label", rect=[490, 332, 300, 76], text="+ Cash!", size=48, color=[0.3, 1, 0.4, 1])
         scene.add("ReverseSound", oid="reverse_sound", active=False).comp("AudioSource", clip="reverse_beep",
                                                                            loop=True)

@@ -11,17 +11,18 @@ import pathlib
 
 import buses as B
 import menu_wiring as w
+import palette as P
 from scene import Scene
 
 W, H = 1280, 720
-PANEL = [0.08, 0.1, 0.16, 0.92]
-SOLID_PANEL = [0.08, 0.1, 0.16, 1]
-CARD = [0.05, 0.07, 0.12, 0.88]  # behind text over the garage's 3D view
-BUTTON = [0.16, 0.42, 0.78, 0.95]
-GREEN = [0.16, 0.62, 0.3, 0.95]
-AMBER = [0.9, 0.62, 0.12, 0.95]
-GREY = [0.3, 0.3, 0.34, 0.95]
-NOTICE = [0.62, 0.14, 0.14, 0.96]
+PANEL = P.UI_PANEL
+SOLID_PANEL = P.UI_SOLID_PANEL
+CARD = P.UI_CARD  # behind text over the garage's 3D view
+BUTTON = P.UI_BUTTON
+GREEN = P.UI_GREEN
+AMBER = P.UI_AMBER
+GREY = P.UI_GREY
+NOTICE = P.UI_NOTICE
 FRAME = [0, 0, 0, 0]  # an invisible frame that only holds its children together
 LOADING = [0.05, 0.06, 0.1, 1]
 LEVELS = pathlib.Path(__file__).resolve().parent / "levels"

@@ -202,12 +202,16 @@ void UiPainter::draw_scene_ui(const std::vector<UiItem>& items, TextureCache& te
           icon(dl, it.icon, r.x + r.w * 0.5f, r.y + r.h * 0.5f, std::min(size, std::min(r.w, r.h)), to_color(l->color));
           break;
         }
-        Rect drawn = draw_text_in(dl, font_, size, r, l->text, to_color(l->color), l->align);
+        // A figure's coin sits just left of its first digit, at the size of the digits; a centred
+        // figure moves over by half the coin so the pair stays centred.
+        const Icon mark = parse_icon("icon:" + l->icon).icon;
+        const bool marked = mark != Icon::none && is_figure(l->text);
+        const float d = size * 0.82f;
+        Rect at = r;
+        if (marked && l->align == "center") at.x += (d + size * 0.18f) * 0.5f;
+        Rect drawn = draw_text_in(dl, font_, size, at, l->text, to_color(l->color), l->align);
         if (!l->text.empty() && l->color.a > 0.0f) record_.texts.push_back({l->text, drawn});
-        // A figure's coin sits just left of its first digit, at the size of the digits.
-        Icon mark = parse_icon("icon:" + l->icon).icon;
-        if (mark != Icon::none && is_figure(l->text)) {
-          const float d = size * 0.82f;
+        if (marked) {
           const Rect m{drawn.x - size * 0.18f - d, drawn.y + (drawn.h - d) * 0.5f, d, d};
           element(e->object().name() + "." + icon_word(mark), m, false, item.object);
           draw_icon(dl, mark, m.x + d * 0.5f, m.y + d * 0.5f, d, to_color(l->color));

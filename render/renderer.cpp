@@ -136,7 +136,7 @@ void Renderer::count_draw(size_t triangles, size_t instances) {
 void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, int h) {
   stats_ = {};
   mirror_drawn_ = false;
-  FrameScene scene = gather_scene(runtime);
+  FrameScene scene = gather_scene(runtime, &people_);
   expand_models(scene.items, meshes_.models(), model_scratch_);
   stats_.characters = scene.characters;
   last_view_ = {view, w, h};

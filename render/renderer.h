@@ -13,6 +13,7 @@
 #include "render/gfx/shader.h"
 #include "render/gfx/textures.h"
 #include "render/mesh/mesh_library.h"
+#include "render/rig/person_model.h"
 #include "render/scene/frame_scene.h"
 #include "render/scene/frustum.h"
 #include "render/scene/static_batches.h"
@@ -146,6 +147,7 @@ class Renderer {
   DrawnView last_view_;
   std::vector<DrawItem> last_items_;  // what the last frame gathered, for drawn_bounds()
   std::vector<DrawItem> model_scratch_;
+  PersonModels people_{meshes_.models()};
 };
 
 }  // namespace bl::render

@@ -12,10 +12,15 @@ constexpr float kBlendAlpha = 0.998f;
 }  // namespace
 
 void expand_models(std::vector<DrawItem>& items, ModelLibrary& models, std::vector<DrawItem>& scratch) {
-  auto is_model = [](const DrawItem& d) { return ModelLibrary::is_model_name(d.mesh); };
+  // Parts placed already (a person's segments, by the rig) need no expanding.
+  auto is_model = [](const DrawItem& d) {
+    return ModelLibrary::is_model_name(d.mesh) && !ModelLibrary::is_part_name(d.mesh);
+  };
+  auto any_model = [](const DrawItem& d) { return ModelLibrary::is_model_name(d.mesh); };
+  if (std::none_of(items.begin(), items.end(), any_model)) return;
+  models.keep_materials();
   auto first = std::find_if(items.begin(), items.end(), is_model);
   if (first == items.end()) return;
-  models.keep_materials();
   scratch.clear();
   scratch.reserve(items.size() * 2);
   for (auto it = items.begin(); it != items.end(); ++it) {

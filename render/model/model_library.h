@@ -45,6 +45,8 @@ class ModelLibrary {
   void set_image_sink(ImageSink sink) { image_sink_ = std::move(sink); }
 
   static bool is_model_name(std::string_view name) { return name.starts_with("models/"); }
+  // A part mesh's name (what parts() hands out), not a model to expand.
+  static bool is_part_name(std::string_view name) { return name.find(".glb@") != std::string_view::npos; }
   // What a model name draws; null when it cannot be drawn (warned once).
   const std::vector<ModelPart>* parts(const std::string& name);
   // A part mesh by name; null when no model loaded so far has it.

@@ -71,23 +71,47 @@ Pose character_pose(const SceneObject& object, const Animator* animator, const R
   return pose;
 }
 
+// A person model's segments on the pose's bones: each part as its model draws it, in its own
+// material (so characters of one look instance together).
+void append_segments(std::vector<DrawItem>& out, const PersonModels::Parts& parts, const Pose& p, float height,
+                     const glm::mat4& world, const MeshRenderer& look, SlotId source) {
+  for (int s = 0; s < kSegmentCount; ++s) {
+    const glm::mat4 at = world * segment_frame(p, Segment(s), height);
+    for (const ModelPart& part : *parts[size_t(s)]) {
+      DrawItem& d = out.emplace_back();
+      d.mesh = part.mesh;
+      d.model = at * part.local;
+      d.color = part.paint ? look.color : part.color;
+      d.tint = look.color;
+      d.material = part.material;
+      d.cast_shadows = look.cast_shadows;
+      d.source = source;
+    }
+  }
+}
+
 void append_character(std::vector<DrawItem>& out, const SceneObject& object, const Animator* animator,
-                      const MeshRenderer* look, double time) {
+                      const MeshRenderer* look, double time, PersonModels* people) {
   RigMeasures m;
   if (look && look->size.y > 0.3f) m.height = look->size.y;
   Pose p = character_pose(object, animator, m, time);
   const glm::mat4 world = object.world_matrix();
+  if (look && is_person_model(look->mesh)) {
+    const PersonModels::Parts* parts = people ? people->find(look->mesh) : nullptr;
+    SlotId source = animator ? animator->component_id() : look->component_id();
+    if (parts) return append_segments(out, *parts, p, m.height, world, *look, source);
+  }
   glm::vec4 shirt = kShirt;
   std::string material;
   bool shadows = true;
-  if (look) {
+  if (look && !is_person_model(look->mesh)) {
     shirt = look->color;
     if (look->material) {
       material = look->material.name;
       shirt *= look->material.get()->color;
     }
-    shadows = look->cast_shadows;
   }
+  if (look) shadows = look->cast_shadows;
   SlotId source = animator ? animator->component_id() : look->component_id();
   auto add = [&](const std::string& mesh, const glm::mat4& local, glm::vec4 color, const std::string& mat = "") {
     out.push_back({mesh, world * local, color, mat, shadows, false, source});

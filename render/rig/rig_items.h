@@ -1,9 +1,11 @@
 #pragma once
-// Turns a character's pose into mesh instances: boxes for the body and limbs, a sphere for the
-// head, with a nose so the look-at direction shows.
+// Turns a character's pose into mesh instances: a person model's segments placed on its bones,
+// or, without one, boxes for the body and limbs and a sphere for the head, with a nose so the
+// look-at direction shows.
 #include <vector>
 
 #include "render/rig/humanoid.h"
+#include "render/rig/person_model.h"
 #include "render/scene/frame_scene.h"
 
 namespace bl {
@@ -18,9 +20,10 @@ namespace bl::render {
 // goals applied; in the character's local frame.
 Pose character_pose(const SceneObject& object, const Animator* animator, const RigMeasures& m, double time);
 
-// Appends the character's body parts in world space. `look` (optional) supplies the clothing
-// colour, material and height (its size.y).
+// Appends the character's body parts in world space. `look` (optional) supplies the height (its
+// size.y) and either a person model (its mesh, drawn from `people` when that can) or the boxes'
+// clothing colour and material.
 void append_character(std::vector<DrawItem>& out, const SceneObject& object, const Animator* animator,
-                      const MeshRenderer* look, double time);
+                      const MeshRenderer* look, double time, PersonModels* people = nullptr);
 
 }  // namespace bl::render

@@ -19,7 +19,7 @@ LightType light_type(const std::string& t) {
 
 }  // namespace
 
-FrameScene gather_scene(Runtime& runtime) {
+FrameScene gather_scene(Runtime& runtime, PersonModels* people) {
   FrameScene f;
   runtime.walk_objects([&](SceneObject& o) {
     if (!o.active_in_hierarchy()) return;
@@ -31,7 +31,7 @@ FrameScene gather_scene(Runtime& runtime) {
           f.rain = true;
           continue;
         }
-        if (mr->mesh == "humanoid") {
+        if (mr->mesh == "humanoid" || is_person_model(mr->mesh)) {
           humanoid = mr;
           continue;
         }
@@ -61,7 +61,7 @@ FrameScene gather_scene(Runtime& runtime) {
     Animator* anim = o.get_component<Animator>();
     bool has_other_mesh = !humanoid && o.get_component<MeshRenderer>() != nullptr;
     if ((anim && !has_other_mesh) || humanoid) {
-      append_character(f.items, o, anim, humanoid, runtime.time());
+      append_character(f.items, o, anim, humanoid, runtime.time(), people);
       ++f.characters;
       if (anim) anim->clear_ik();
     }

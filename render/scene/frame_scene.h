@@ -14,6 +14,8 @@ class Runtime;
 
 namespace bl::render {
 
+class PersonModels;
+
 struct DrawItem {
   std::string mesh;      // a name the mesh library knows
   glm::mat4 model{1.0f};
@@ -45,8 +47,9 @@ struct FrameScene {
 
 // Gathers every active MeshRenderer, Light and character of the running scene. Characters (an
 // Animator, drawn by the rig unless the object has a MeshRenderer with another mesh) are posed
-// from their animation flags at game time and their IK goals, which are consumed.
-FrameScene gather_scene(Runtime& runtime);
+// from their animation flags at game time and their IK goals, which are consumed. A character
+// whose look is a person model draws it from `people`; without it, or without the model, boxes.
+FrameScene gather_scene(Runtime& runtime, PersonModels* people = nullptr);
 
 // The sun: the brightest active directional light, or none (night and rain skies switch it off).
 const LightItem* find_sun(const FrameScene& scene);

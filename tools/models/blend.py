@@ -49,6 +49,14 @@ def node(name, mesh, pivot=(0, 0, 0), parent=None):
     return ob
 
 
+def twin(name, ob, pivot):
+    """Another node drawing `ob`'s mesh (one glTF mesh for both), its origin at `pivot`."""
+    tw = bpy.data.objects.new(name, ob.data)
+    tw.location = to_blender(pivot)
+    bpy.context.scene.collection.objects.link(tw)
+    return tw
+
+
 def smooth(ob, angle_deg=35):
     """Shade smooth below a crease angle, so rounded parts read round and panel edges stay sharp."""
     me = ob.data

@@ -11,9 +11,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import buses  # noqa: E402
 import cars  # noqa: E402
+import people  # noqa: E402
 import props  # noqa: E402
 
-KINDS = [buses, cars, props]
+KINDS = [buses, cars, props, people]
 
 
 def catalogue():

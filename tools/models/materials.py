@@ -61,16 +61,24 @@ TABLE = {
 }
 
 _made = {}
+_override = {}
 
 
 def clear_cache():
     _made.clear()
+    _override.clear()
+
+
+def override(table):
+    """Materials of the model being built that take a name's place in TABLE (a person's clothes:
+    every look names its own colours `Top`, `Skin`, ...); cleared with the cache."""
+    _override.update(table)
 
 
 def get(name):
     if name in _made:
         return _made[name]
-    spec = TABLE[name]
+    spec = _override.get(name) or TABLE[name]
     mat = bpy.data.materials.new(name)
     mat.use_nodes = True
     bsdf = mat.node_tree.nodes["Principled BSDF"]

@@ -71,6 +71,8 @@ class Hooks:
         cab.child("CockpitEye", pos=(0, 1.4, -0.3), rot=(5, 0, 0))
         driver = seat.child("SeatedDriver", oid=f"{prefix}bus{i}_driver")
         driver.comp("Animator", flags=["sit"], ikPass=True)
+        import people
+        people.dress(driver, "driver", people.DRIVER_LOOK)
         driver.comp("IKRacer", rightHandTarget=ids["RightHandTarget"], leftHandTarget=ids["LeftHandTarget"],
                     leftFootTarget=ids["LeftFootTarget"], rightFootTarget=ids["RightFootTarget"],
                     driverLookTarget=ids["LookTarget"], car_controller=bus.id)

@@ -7,6 +7,7 @@ import random
 import geometry as g
 import models
 import palette as P
+import people
 from scene import Scene
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -158,6 +159,7 @@ def farmer_cutscene(root, lane):
     walker = root.child("Farmer", oid="farm_farmer", pos=g.add(farm, g.scale(d, -6)))
     walker.comp("NavAgent", speed=1.0, radius=0.35).comp("Animator", flags=["walk"])
     walker.comp("BusRider", door="farm_tractor_door")
+    people.dress(walker, "farm_farmer", "pensioner")
     tractor = root.child("FarmTractor", oid="farm_tractor", pos=(farm[0], 0.9, farm[2]), layer=3)
     tractor.comp("Body", mass=3000, kinematic=True, size=[2, 2, 3.5], center=[0, 0.2, 0])
     tractor.comp("BoxTrigger", size=[2.2, 2.2, 3.7])
@@ -166,6 +168,7 @@ def farmer_cutscene(root, lane):
     tractor.child("Door", oid="farm_tractor_door", pos=(-1.4, -0.8, 0))
     seated = tractor.child("SeatedFarmer", oid="farm_seated", active=False, pos=(0, 0.4, -0.5))
     seated.comp("Animator", flags=["sit"])
+    people.dress(seated, "farm_farmer", "pensioner")
     scene_obj.comp("CutSceneAnim", Character=walker.id, VehicleCharacter=seated.id, Vehicle=tractor.id)
 
 

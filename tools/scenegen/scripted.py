@@ -3,6 +3,7 @@ City level 9 and off-road level 7 show every kind; every other level from 1 to 9
 import math
 
 import geometry as g
+import people
 
 # Which kinds each level uses, by mode and index (level 0 is the tutorial and keeps it simple).
 # Cut-scenes go only where the route leaves room for one (cut_scene_rests), and not in level 1, whose
@@ -124,8 +125,9 @@ def stop_and_show(root, lane, at, prefix, base):
     group = root.child("ShownCrowd", oid=f"{prefix}{base}crowd", active=False,
                        pos=g.add((pos[0], 0.1, pos[2]), g.scale(g.right_of(d), 6)))
     for c in range(4):
-        group.child(f"Waver{c}", pos=(c * 0.9 - 1.3, 0, 0), rot=(0, g.yaw_of(d) - 90, 0)).comp(
+        waver = group.child(f"Waver{c}", pos=(c * 0.9 - 1.3, 0, 0), rot=(0, g.yaw_of(d) - 90, 0)).comp(
             "Animator", flags=["idle"])
+        people.dress(waver, f"{prefix}{base}waver{c}")
     show.comp("TriggerAnimation", BoxCol=show.id, Passengers=group.id)
 
 

@@ -165,17 +165,18 @@ def pelvis(look):
     g = look["build"]
     mat = "Top" if look.get("coat") else "Bottom"
     if look["legs"] == "skirt":
-        return loft([(-0.14, 0.17 * g, 0.12 * g, 0), (-0.02, 0.16 * g, 0.11 * g, 0), (0.06, 0.14 * g, 0.1 * g, 0)],
-                    10, "Bottom")
+        return loft([(-0.14, 0.17 * g, 0.12 * g, 0), (-0.03, 0.16 * g, 0.11 * g, 0), (0.0, 0.15 * g, 0.102 * g, 0),
+                     (0.05, 0.13 * g, 0.088 * g, 0)], 12, "Bottom")
+    # Its top stays inside the torso's hem, so the shirt covers the waistband.
     lo = -0.17 if look.get("coat") else -0.12
-    return loft([(lo, 0.165 * g, 0.115 * g, 0.0), (-0.02, 0.16 * g, 0.11 * g, 0), (0.06, 0.145 * g, 0.1 * g, 0)],
-                10, mat)
+    return loft([(lo, 0.165 * g, 0.115 * g, 0.0), (-0.03, 0.16 * g, 0.11 * g, 0), (0.0, 0.15 * g, 0.102 * g, 0),
+                 (0.05, 0.13 * g, 0.088 * g, 0)], 12, mat)
 
 
 def torso(look):
     g = look["build"]
     top = "Top"
-    secs = [(0.0, 0.145 * g, 0.1 * g, 0.0), (0.2, 0.15 * g, 0.11 * g, 0.01), (0.38, 0.19 * g, 0.12 * g, 0.01),
+    secs = [(-0.01, 0.155 * g, 0.108 * g, 0.0), (0.2, 0.15 * g, 0.11 * g, 0.01), (0.38, 0.19 * g, 0.12 * g, 0.01),
             (0.47, 0.2 * g, 0.11 * g, 0.0), (0.53, 0.1, 0.07, -0.01)]
     m = loft(secs, 12, top)
     if "vest" in look:
@@ -189,8 +190,6 @@ def torso(look):
         back = -0.11 * g - 0.065
         m.extend(loft([(0.12, 0.13 * g, 0.06, back), (0.44, 0.13 * g, 0.065, back), (0.48, 0.09 * g, 0.04, back + 0.01)],
                       8, "Backpack"))
-    if look.get("coat"):
-        m.extend(S.rounded_box((0.1, 0.06, 0.03), 0.01, "Top", center=(0, 0.47, 0.1 * g)))  # the collar
     return m
 
 

@@ -2,8 +2,8 @@
 """Checks the committed models (assets/models/*.glb) against the conventions the game loads them
 by (tools/models/README.md), reading each file's JSON chunk and accessors with plain Python:
 the nodes each kind needs, the bus bodies' length and width against the buses' own figures, the
-wheels' radius, which side the doors and the driver are on, triangle budgets, emissive lamps and
-embedded textures. Prints one line per fault, naming the file and the node, and exits 1.
+wheels' radius, which side the doors and the driver are on, the people's segments on the rig's
+joints, triangle budgets, emissive lamps and embedded textures. Prints one line per fault, naming the file and the node, and exits 1.
 
     models_check.py [MODELS_DIR]      # default: assets/models
     models_check.py --self-test       # the check catches the faults it is for
@@ -30,6 +30,23 @@ PROPS = {  # name: (nodes it must have, triangle budget); facade modules match b
     "facade_": (["Body"], 600),
 }
 CARS = {"car_saloon", "car_hatchback", "car_taxi", "car_van", "car_lorry"}
+
+# Person models: the rig's joints at 1.8 m (render/rig/humanoid.h's RigMeasures), in the game's
+# frame; glTF holds x mirrored. Each segment: (node, its joint, the far joint's drop along -y
+# for a hanging limb, or None).
+PERSON_H = 1.8
+_HIP, _CHEST = 0.51 * PERSON_H, 0.79 * PERSON_H
+_SHOULDER, _HIPJ = _CHEST - 0.02 * PERSON_H, _HIP - 0.02 * PERSON_H
+_ARM, _FORE, _THIGH = 0.17 * PERSON_H, 0.16 * PERSON_H, 0.245 * PERSON_H
+PERSON_SEGMENTS = [("Pelvis", (0, _HIP, 0), None), ("Torso", (0, _HIP, 0), None), ("Neck", (0, _CHEST, 0), None),
+                   ("Head", (0, _CHEST + 0.05 * PERSON_H + 0.065 * PERSON_H, 0), None)]
+for _side, _x in (("L", -0.11 * PERSON_H), ("R", 0.11 * PERSON_H)):
+    PERSON_SEGMENTS += [(f"UpperArm_{_side}", (_x, _SHOULDER, 0), _ARM), (f"Forearm_{_side}", (_x, _SHOULDER - _ARM, 0), _FORE),
+                        (f"Hand_{_side}", (_x, _SHOULDER - _ARM - _FORE, 0), None)]
+for _side, _x in (("L", -0.055 * PERSON_H), ("R", 0.055 * PERSON_H)):
+    PERSON_SEGMENTS += [(f"Thigh_{_side}", (_x, _HIPJ, 0), _THIGH), (f"Shin_{_side}", (_x, _HIPJ - _THIGH, 0), None),
+                        (f"Foot_{_side}", (_x, 0.0, 0), None)]
+PERSON_TRIANGLES = 1500
 
 
 def read_glb(data):
@@ -234,6 +251,33 @@ def check_prop(m, faults):
     faults.append(f"{m.name}: not a model the conventions know (bus_*, car_*, or a listed prop)")
 
 
+def check_person(m, faults):
+    need(m, [n for n, _, _ in PERSON_SEGMENTS], faults)
+    total = sum(m.triangles(node) for node in m.top.values())
+    if total > PERSON_TRIANGLES:
+        faults.append(f"{m.name}: {total} triangles in all, over a person's budget of {PERSON_TRIANGLES}")
+    for name, joint, drop in PERSON_SEGMENTS:
+        if name not in m.top:
+            continue
+        t = translation(m, name)
+        want = (-joint[0], joint[1], joint[2])  # glTF x is the game's mirrored
+        if max(abs(a - b) for a, b in zip(t, want)) > 0.01:
+            side = " (left and right swapped?)" if abs(t[0] + want[0]) < 0.01 and want[0] != 0 else ""
+            faults.append(f"{m.name}: node {name} stands at {[round(v, 3) for v in t]}, not at its rig joint "
+                          f"{[round(v, 3) for v in want]}{side}")
+        b = m.bounds(m.top[name])
+        if b and drop is not None and abs(-b[0][1] - drop) > 0.03:
+            faults.append(f"{m.name}: node {name} reaches {-b[0][1]:.3f} m down from its joint, the bone is {drop:.3f} m")
+        if b and name.startswith("Foot") and abs(b[0][1]) > 0.005:
+            faults.append(f"{m.name}: node {name}'s sole is at {b[0][1]:.3f} m, not on its joint (the ground)")
+    for limb in ("UpperArm", "Forearm", "Hand", "Thigh", "Shin", "Foot"):
+        left, right = m.top.get(f"{limb}_L"), m.top.get(f"{limb}_R")
+        if left and right and left.get("mesh") != right.get("mesh"):
+            faults.append(f"{m.name}: nodes {limb}_L and {limb}_R have meshes of their own; one shared mesh instances")
+    if "Head" in m.top and "Skin" not in {mat.get("name") for mat in m.materials_of(m.top["Head"])}:
+        faults.append(f"{m.name}: node Head has no material named Skin")
+
+
 def check_model(name, data):
     faults = []
     try:
@@ -247,6 +291,8 @@ def check_model(name, data):
         check_bus(m, buses[name], faults)
     elif name in CARS:
         check_car(m, faults)
+    elif name.startswith("person_"):
+        check_person(m, faults)
     else:
         check_prop(m, faults)
     return faults
@@ -274,6 +320,65 @@ def _glb(doc):
     js = json.dumps(doc).encode()
     js += b" " * (-len(js) % 4)
     return struct.pack("<4sII", b"glTF", 2, 12 + 8 + len(js)) + struct.pack("<I4s", len(js), b"JSON") + js
+
+
+def person_self_test():
+    """A minimal good person, then one fault at a time."""
+    def good():
+        accessors, meshes, nodes = [], [], []
+        shared = {}
+        for name, joint, drop in PERSON_SEGMENTS:
+            limb = name.split("_")[0]
+            if limb in shared:
+                mesh = shared[limb]
+            else:
+                lo = [-0.05, -(drop if drop else 0.1), -0.05]
+                if name.startswith("Foot"):
+                    lo[1] = 0.0
+                accessors.append({"count": 60 * 3, "min": lo, "max": [0.05, 0.05, 0.1], "type": "VEC3", "componentType": 5126})
+                meshes.append({"primitives": [{"attributes": {"POSITION": len(accessors) - 1}, "material": 0}]})
+                mesh = len(meshes) - 1
+                if "_" in name:
+                    shared[limb] = mesh
+            nodes.append({"name": name, "mesh": mesh, "translation": [-joint[0], joint[1], joint[2]]})
+        return {"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": list(range(len(nodes)))}],
+                "nodes": nodes, "meshes": meshes, "accessors": accessors, "materials": [{"name": "Skin"}]}
+
+    def node(doc, n):
+        return next(x for x in doc["nodes"] if x["name"] == n)
+
+    def swap_sides(doc):
+        for n in ("Hand_L", "Hand_R"):
+            node(doc, n)["translation"][0] *= -1
+
+    def short_thigh(doc):
+        doc["accessors"][node(doc, "Thigh_L")["mesh"]]["min"][1] = -0.3
+
+    def own_mesh(doc):
+        doc["meshes"].append(doc["meshes"][node(doc, "Shin_R")["mesh"]])
+        node(doc, "Shin_R")["mesh"] = len(doc["meshes"]) - 1
+
+    def heavy(doc):
+        doc["accessors"][0]["count"] = 1400 * 3
+
+    cases = [
+        ("none", lambda d: None, None),
+        ("no head", lambda d: d["scenes"][0]["nodes"].remove(d["nodes"].index(node(d, "Head"))), "node Head is not a top-level node"),
+        ("sides swapped", swap_sides, "left and right swapped"),
+        ("thigh short of the knee", short_thigh, "node Thigh_L reaches 0.300 m down"),
+        ("limbs not shared", own_mesh, "Shin_L and Shin_R have meshes of their own"),
+        ("over budget", heavy, "over a person's budget"),
+    ]
+    failures = []
+    for what, mutate, words in cases:
+        doc = good()
+        mutate(doc)
+        faults = check_model("person_test", _glb(doc))
+        if words is None and faults:
+            failures.append(f"self-test person '{what}': a good model was faulted: {faults}")
+        elif words is not None and not any(words in f for f in faults):
+            failures.append(f"self-test person '{what}': expected a fault saying '{words}', got {faults}")
+    return failures, len(cases)
 
 
 def self_test():
@@ -346,7 +451,7 @@ def self_test():
         ("external texture", external_image, "external file"),
         ("over budget", many_tris, "over its budget of 8000"),
     ]
-    failures = []
+    failures, person_cases = person_self_test()
     for what, mutate, words in cases:
         doc = good()
         mutate(doc)
@@ -357,7 +462,7 @@ def self_test():
             failures.append(f"self-test '{what}': expected a fault saying '{words}', got {faults}")
     for f in failures:
         print(f)
-    print("self-test:", "failed" if failures else f"{len(cases)} cases held")
+    print("self-test:", "failed" if failures else f"{len(cases) + person_cases} cases held")
     return 1 if failures else 0
 
 

@@ -274,8 +274,14 @@ def check_person(m, faults):
         left, right = m.top.get(f"{limb}_L"), m.top.get(f"{limb}_R")
         if left and right and left.get("mesh") != right.get("mesh"):
             faults.append(f"{m.name}: nodes {limb}_L and {limb}_R have meshes of their own; one shared mesh instances")
-    if "Head" in m.top and "Skin" not in {mat.get("name") for mat in m.materials_of(m.top["Head"])}:
-        faults.append(f"{m.name}: node Head has no material named Skin")
+    # Clothes are vertex colours under one material: a segment is one draw, whatever its garments.
+    for name, node in m.top.items():
+        for mesh in m.meshes_under(node):
+            for prim in mesh["primitives"]:
+                if m.material_name(prim) != "Person" or "COLOR_0" not in prim["attributes"]:
+                    faults.append(f"{m.name}: node {name} draws in {m.material_name(prim)} without vertex colours, "
+                                  "not in Person with its clothes as vertex colours")
+                    break
 
 
 def check_model(name, data):
@@ -336,13 +342,15 @@ def person_self_test():
                 if name.startswith("Foot"):
                     lo[1] = 0.0
                 accessors.append({"count": 60 * 3, "min": lo, "max": [0.05, 0.05, 0.1], "type": "VEC3", "componentType": 5126})
-                meshes.append({"primitives": [{"attributes": {"POSITION": len(accessors) - 1}, "material": 0}]})
+                meshes.append({"primitives": [{"attributes": {"POSITION": len(accessors) - 1, "COLOR_0": 0},
+                                               "material": 0}]})
                 mesh = len(meshes) - 1
                 if "_" in name:
                     shared[limb] = mesh
             nodes.append({"name": name, "mesh": mesh, "translation": [-joint[0], joint[1], joint[2]]})
         return {"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": list(range(len(nodes)))}],
-                "nodes": nodes, "meshes": meshes, "accessors": accessors, "materials": [{"name": "Skin"}]}
+                "nodes": nodes, "meshes": meshes, "accessors": accessors,
+                "materials": [{"name": "Person"}, {"name": "Top"}]}
 
     def node(doc, n):
         return next(x for x in doc["nodes"] if x["name"] == n)
@@ -358,6 +366,9 @@ def person_self_test():
         doc["meshes"].append(doc["meshes"][node(doc, "Shin_R")["mesh"]])
         node(doc, "Shin_R")["mesh"] = len(doc["meshes"]) - 1
 
+    def garment_material(doc):
+        doc["meshes"][node(doc, "Torso")["mesh"]]["primitives"].append({"attributes": {"POSITION": 0}, "material": 1})
+
     def heavy(doc):
         doc["accessors"][0]["count"] = 1400 * 3
 
@@ -368,6 +379,7 @@ def person_self_test():
         ("thigh short of the knee", short_thigh, "node Thigh_L reaches 0.300 m down"),
         ("limbs not shared", own_mesh, "Shin_L and Shin_R have meshes of their own"),
         ("over budget", heavy, "over a person's budget"),
+        ("a material per garment", garment_material, "node Torso draws in Top without vertex colours"),
     ]
     failures = []
     for what, mutate, words in cases:

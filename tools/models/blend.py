@@ -19,26 +19,34 @@ def reset():
     materials.clear_cache()
 
 
-def node(name, mesh, pivot=(0, 0, 0), parent=None):
-    """A mesh object called `name` with its origin at the game-frame `pivot`."""
+def node(name, mesh, pivot=(0, 0, 0), parent=None, colors=None):
+    """A mesh object called `name` with its origin at the game-frame `pivot`. With `colors`
+    (material name: RGBA, plus "material": the one material to use), each face's material becomes
+    its vertex colour instead, and every face takes that one material: one primitive to draw."""
     me = bpy.data.meshes.new(name)
     verts = [to_blender((v[0] - pivot[0], v[1] - pivot[1], v[2] - pivot[2])) for v in mesh.verts]
     # Blender's frame is the game's mirrored: reversing each face keeps its normal outward.
     faces = [list(reversed(f)) for f, _, _ in mesh.faces]
     me.from_pydata(verts, [], faces)
+    face_mats = [mat for _, mat, _ in mesh.faces]
+    if colors is not None:
+        face_mats = [colors["material"]] * len(face_mats)
     slots, index = [], {}
-    for _, mat, _ in mesh.faces:
+    for mat in face_mats:
         if mat not in index:
             index[mat] = len(slots)
             slots.append(mat)
     for mat in slots:
         me.materials.append(materials.get(mat))
     uv = me.uv_layers.new(name="UVMap")
-    for poly, (_, mat, uvs) in zip(me.polygons, mesh.faces):
-        poly.material_index = index[mat]
+    painted = me.color_attributes.new("Color", "FLOAT_COLOR", "CORNER") if colors is not None else None
+    for poly, (_, mat, uvs), used in zip(me.polygons, mesh.faces, face_mats):
+        poly.material_index = index[used]
         poly.use_smooth = False
         for k, corner in enumerate(reversed(uvs)):
             uv.data[poly.loop_start + k].uv = corner
+            if painted is not None:
+                painted.data[poly.loop_start + k].color = colors[mat]
     me.validate()
     me.update()
     ob = bpy.data.objects.new(name, me)
@@ -74,9 +82,10 @@ def empty(name, pos):
     return ob
 
 
-def export(path):
+def export(path, colors=False):
+    """`colors`: write the meshes' vertex colours (COLOR_0) too."""
     bpy.ops.export_scene.gltf(
         filepath=path, export_format="GLB", export_yup=True, export_apply=True, use_selection=False,
         export_materials="EXPORT", export_image_format="AUTO", export_texcoords=True, export_normals=True,
         export_cameras=False, export_lights=False, export_animations=False, export_extras=False,
-        export_tangents=False, export_colors=False)
+        export_tangents=False, export_colors=colors)

@@ -58,27 +58,21 @@ TABLE = {
     "Sails": dict(color=(0.9, 0.88, 0.82, 1), metal=0.0, rough=0.9),
     "Stone": dict(color=(1, 1, 1, 1), metal=0.0, rough=0.95, texture="stone"),
     "Paintwork": dict(color=(0.85, 0.85, 0.82, 1), metal=0.0, rough=0.7),
+    # People: one white material, their clothes, skin and hair in the vertex colours (people.py).
+    "Person": dict(color=(1, 1, 1, 1), metal=0.0, rough=0.75),
 }
 
 _made = {}
-_override = {}
 
 
 def clear_cache():
     _made.clear()
-    _override.clear()
-
-
-def override(table):
-    """Materials of the model being built that take a name's place in TABLE (a person's clothes:
-    every look names its own colours `Top`, `Skin`, ...); cleared with the cache."""
-    _override.update(table)
 
 
 def get(name):
     if name in _made:
         return _made[name]
-    spec = _override.get(name) or TABLE[name]
+    spec = TABLE[name]
     mat = bpy.data.materials.new(name)
     mat.use_nodes = True
     bsdf = mat.node_tree.nodes["Principled BSDF"]

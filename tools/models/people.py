@@ -8,11 +8,14 @@ the file the nodes stand at their rest-pose joints, so a preview shows the perso
 Rest directions (the renderer turns each onto its bone, keeping the model's +z to the front):
 limbs hang along -y from their joint; pelvis, torso and neck point up +y; the head is centred
 on its joint facing +z; a foot stands with its sole on its joint (the ankle's ground spot),
-toes +z. Left and right limbs share one mesh (they are symmetric), so they instance together."""
+toes +z. Left and right limbs share one mesh (they are symmetric), so they instance together.
+
+Clothes, skin and hair are vertex colours under one white material, `Person`: every segment is one
+primitive, so a look costs ten draw calls (and ten more for its shadow) however many garments it
+wears; with a material per garment a crowd of looks took half the city's draw-call budget."""
 import math
 
 import blend
-import materials
 import shapes as S
 
 H = 1.8
@@ -83,17 +86,16 @@ def wheel_spots(name):
     return []
 
 
-def _mats(look):
-    def m(c, rough=0.8):
-        return dict(color=(*c, 1), metal=0.0, rough=rough)
-    t = {"Skin": m(SKIN[look["skin"]], 0.6), "Hair": m(HAIR[look["hair"]], 0.7), "Top": m(look["top"]),
-         "Bottom": m(look["bottom"]), "Shoes": m(look["shoes"], 0.5), "Eyes": m((0.05, 0.04, 0.04), 0.3)}
+def _colors(look):
+    """The look's colour by garment; the meshes name garments where other models name materials."""
+    t = {"Skin": SKIN[look["skin"]], "Hair": HAIR[look["hair"]], "Top": look["top"], "Bottom": look["bottom"],
+         "Shoes": look["shoes"], "Eyes": (0.05, 0.04, 0.04), "Trim": (0.06, 0.06, 0.065)}
     for key in ("tie", "socks", "vest", "backpack"):
         if key in look:
-            t[key.capitalize()] = m(look[key], 0.3 if key == "vest" else 0.8)
+            t[key.capitalize()] = look[key]
     if "hat" in look:
-        t["Hat"] = m(look["hat"][1], 0.4)
-    return t
+        t["Hat"] = look["hat"][1]
+    return {name: (*c, 1.0) for name, c in t.items()}
 
 
 # ---- shapes ---------------------------------------------------------------------------------
@@ -287,15 +289,15 @@ def person(look):
 def build_named(name, out_path):
     look = LOOKS[name[len("person_"):]]
     blend.reset()
-    materials.override(_mats(look))
+    colors = dict(_colors(look), material="Person")
     meshes = person(look)
     made = {}
     for seg, (joint, twin) in SEGMENTS.items():
         if twin is None:
             local = meshes[seg]
             placed = local.transformed(lambda v, j=joint: (v[0] + j[0], v[1] + j[1], v[2] + j[2]))
-            made[seg] = blend.node(seg, placed, pivot=joint)
+            made[seg] = blend.node(seg, placed, pivot=joint, colors=colors)
             blend.smooth(made[seg], 50)
         else:
             blend.twin(seg, made[twin], pivot=joint)
-    blend.export(out_path)
+    blend.export(out_path, colors=True)

@@ -136,6 +136,7 @@ void Renderer::count_draw(size_t triangles, size_t instances) {
 void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, int h) {
   stats_ = {};
   mirror_drawn_ = false;
+  if (view) people_.set_eye(view->eye);
   FrameScene scene = gather_scene(runtime, &people_);
   expand_models(scene.items, meshes_.models(), model_scratch_);
   stats_.characters = scene.characters;
@@ -176,7 +177,7 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
 bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3& hi) {
   bool any = false;
   for (const DrawItem& it : last_items_) {
-    if (!drawn_for(it, &object)) continue;
+    if (it.shadow_only || !drawn_for(it, &object)) continue;
     glm::vec3 mlo, mhi;
     meshes_.get(it.mesh)->bounds(mlo, mhi);
     for (int corner = 0; corner < 8; ++corner) {
@@ -288,7 +289,7 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
   // From the driver's eyes the windscreen's tint covered only the middle of the view, a grey slab.
   const SceneObject* own_glass = view.cockpit && followed ? followed->find_in_children("Windscreen") : nullptr;
   for (const DrawItem& it : scene.items) {
-    if (it.is_static || it.color.a <= 0.0f) continue;
+    if (it.is_static || it.color.a <= 0.0f || it.shadow_only) continue;
     if (own_bus && drawn_for(it, own_bus)) continue;
     if (own_seat && drawn_for(it, own_seat)) continue;
     if (own_glass && drawn_for(it, own_glass)) continue;

@@ -51,8 +51,21 @@ class PersonModels {
   const Parts* find(const std::string& model);
   ModelLibrary& library() { return models_; }
 
+  // Beyond `distance` from the frame's eye a person is a few pixels tall: it draws the rig's
+  // boxes, which instance across every look (the models cost ten draws a look).
+  void set_eye(const glm::vec3& eye, float distance = kDetailDistance) {
+    eye_ = eye;
+    detail_distance_ = distance;
+  }
+  bool in_detail(const glm::vec3& at) const {
+    return !eye_ || glm::dot(at - *eye_, at - *eye_) <= detail_distance_ * detail_distance_;
+  }
+  static constexpr float kDetailDistance = 25.0f;
+
  private:
   ModelLibrary& models_;
+  std::optional<glm::vec3> eye_;
+  float detail_distance_ = kDetailDistance;
   std::unordered_map<std::string, std::optional<Parts>> looks_;
 };
 

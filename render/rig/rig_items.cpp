@@ -84,7 +84,7 @@ void append_segments(std::vector<DrawItem>& out, const PersonModels::Parts& part
       d.color = part.paint ? look.color : part.color;
       d.tint = look.color;
       d.material = part.material;
-      d.cast_shadows = look.cast_shadows;
+      d.cast_shadows = false;  // the rig's boxes cast the shadow (see append_character)
       d.source = source;
     }
   }
@@ -96,10 +96,18 @@ void append_character(std::vector<DrawItem>& out, const SceneObject& object, con
   if (look && look->size.y > 0.3f) m.height = look->size.y;
   Pose p = character_pose(object, animator, m, time);
   const glm::mat4 world = object.world_matrix();
+  bool shadow_proxy = false;
   if (look && is_person_model(look->mesh)) {
-    const PersonModels::Parts* parts = people ? people->find(look->mesh) : nullptr;
+    const bool near = people && people->in_detail(glm::vec3(world[3]));
+    const PersonModels::Parts* parts = near ? people->find(look->mesh) : nullptr;
     SlotId source = animator ? animator->component_id() : look->component_id();
-    if (parts) return append_segments(out, *parts, p, m.height, world, *look, source);
+    if (parts) {
+      append_segments(out, *parts, p, m.height, world, *look, source);
+      // Its shadow is cast by the boxes below, drawn into the shadow map only: they are the same
+      // few meshes for every look, so a crowd's shadows cost two draws instead of ten a look.
+      if (!look->cast_shadows) return;
+      shadow_proxy = true;
+    }
   }
   glm::vec4 shirt = kShirt;
   std::string material;
@@ -115,6 +123,7 @@ void append_character(std::vector<DrawItem>& out, const SceneObject& object, con
   SlotId source = animator ? animator->component_id() : look->component_id();
   auto add = [&](const std::string& mesh, const glm::mat4& local, glm::vec4 color, const std::string& mat = "") {
     out.push_back({mesh, world * local, color, mat, shadows, false, source});
+    out.back().shadow_only = shadow_proxy;
   };
   const float h = m.height;
   const glm::vec3 right(1, 0, 0);

@@ -25,6 +25,7 @@ struct DrawItem {
   bool is_static = false;
   SlotId source;         // the MeshRenderer (or Animator) it came from
   glm::vec4 tint{1.0f};  // the renderer's own colour, before its material's
+  bool shadow_only = false;  // drawn into the shadow map alone (a modelled person's shadow)
 };
 
 enum class LightType { directional, point, spot };

@@ -108,11 +108,13 @@ class PersonLooks : public bl::testing::RuntimeTest {
     ]})"}});
     load("Stop");
   }
-  std::vector<const DrawItem*> drawn_for(const std::vector<DrawItem>& items, const std::string& object) {
+  // What the object draws on screen, or (`shadows`) into the shadow map alone.
+  std::vector<const DrawItem*> drawn_for(const std::vector<DrawItem>& items, const std::string& object,
+                                         bool shadows = false) {
     std::vector<const DrawItem*> out;
     SlotId id = find(object)->get_component<Animator>()->component_id();
     for (const DrawItem& d : items)
-      if (d.source == id) out.push_back(&d);
+      if (d.source == id && d.shadow_only == shadows) out.push_back(&d);
     return out;
   }
   MeshLibrary meshes_{kAssets / "meshes", kAssets};
@@ -126,6 +128,14 @@ TEST_F(PersonLooks, AModelledLookDrawsItsSegmentsWhereTheLimbsMeet) {
   for (const DrawItem* d : rider) {
     EXPECT_TRUE(ModelLibrary::is_part_name(d->mesh)) << d->mesh;
     EXPECT_EQ(d->material.rfind("models/person_office.glb/", 0), 0u) << d->material;
+    EXPECT_FALSE(d->cast_shadows);
+  }
+  // The shadow comes from the rig's boxes, the same few meshes for every look.
+  auto shadow = drawn_for(items, "Rider", true);
+  ASSERT_GE(shadow.size(), size_t(10));
+  for (const DrawItem* d : shadow) {
+    EXPECT_TRUE(d->mesh == "box" || d->mesh == "sphere") << d->mesh;
+    EXPECT_TRUE(d->cast_shadows);
   }
   // The two riders of one look draw the same meshes in the same materials: they instance.
   auto twin = drawn_for(items, "Twin");
@@ -168,11 +178,11 @@ TEST_F(PersonLooks, AModelledLookDrawsItsSegmentsWhereTheLimbsMeet) {
   EXPECT_EQ(items.size(), before);
 }
 
-TEST_F(PersonLooks, AMissingModelOrNoModelsAtAllDrawTheRigsBoxes) {
+TEST_F(PersonLooks, AMissingModelNoModelsAtAllOrAFarPersonDrawTheRigsBoxes) {
   auto boxes_only = [](const std::vector<const DrawItem*>& items) {
     if (items.size() < 10) return false;
     for (const DrawItem* d : items)
-      if (d->mesh != "box" && d->mesh != "sphere") return false;
+      if ((d->mesh != "box" && d->mesh != "sphere") || !d->cast_shadows) return false;
     return true;
   };
   std::vector<DrawItem> items = gather_scene(*runtime_, &people_).items;
@@ -183,6 +193,13 @@ TEST_F(PersonLooks, AMissingModelOrNoModelsAtAllDrawTheRigsBoxes) {
   EXPECT_TRUE(boxes_only(drawn_for(items, "Nobody")));
   std::vector<DrawItem> bare = gather_scene(*runtime_).items;
   EXPECT_TRUE(boxes_only(drawn_for(bare, "Rider")));
+  // Far from the eye a person is a few pixels tall and draws the boxes; near, its model.
+  people_.set_eye({4.0f, 1.6f, 30.0f});
+  items = gather_scene(*runtime_, &people_).items;
+  EXPECT_TRUE(boxes_only(drawn_for(items, "Rider")));
+  people_.set_eye({4.0f, 1.6f, 20.0f});
+  items = gather_scene(*runtime_, &people_).items;
+  EXPECT_FALSE(boxes_only(drawn_for(items, "Rider")));
   // The boxes still stand as tall as the look says.
   float top = 0.0f;
   for (const DrawItem* d : drawn_for(items, "Nobody")) top = std::max(top, d->model[3].y);

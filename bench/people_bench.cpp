@@ -1,7 +1,8 @@
 // What a crowd costs the frame's gathering (posing every character and turning it into draw
 // items): 60 characters idle, walking and seated, drawn as the rig's boxes or from person models.
-// The models' segments come from a cache looked up by the look's name, so a modelled person
-// should cost about what its boxes did.
+// The models' segments come from a cache looked up by the look's name; what a modelled person
+// costs beyond its boxes is its parts' items (their shadow is still the boxes'), each copying its
+// part's mesh and material names (DrawItem holds names as strings, too long to stay inline).
 //
 // Time:  build/release/bench/people_bench
 #include <benchmark/benchmark.h>

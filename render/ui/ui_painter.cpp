@@ -353,28 +353,25 @@ void UiPainter::draw_hud(const vehicle::BusHud& hud, const std::string& hint, fl
     Rect h = box_at(ref, ref, "HUD.Hint");
     text(dl, 24 * s, {h.x + 10 * s, h.y, h.w - 20 * s, h.h}, hint, IM_COL32_WHITE, "center");
   }
-  // A hit flashes red under the hint's place and fades; it says how many the level has had.
-  if (hud.collision_flash > 0.0f && hud.player_control) {
-    const Rect ref{490, 205, 300, 46};
+  // A flash under the hint's place that fades: it says how many the level has had.
+  auto flash = [&](const char* name, float top, float strength, unsigned int (*fill)(int alpha), int count,
+                   const char* what, unsigned int ink_rgb) {
+    if (strength <= 0.0f || !hud.player_control) return;
+    const Rect ref{490, top, 300, 46};
     Rect c = map.place(ref, ref);
-    element("HUD.Collision", c, false);
-    const int alpha = int(60.0f + 170.0f * hud.collision_flash);
-    dl->AddRectFilled(ImVec2(c.x, c.y), ImVec2(c.x + c.w, c.y + c.h), IM_COL32(200, 30, 30, alpha), 10 * s);
+    element(name, c, false);
+    const int alpha = int(60.0f + 170.0f * strength);
+    dl->AddRectFilled(ImVec2(c.x, c.y), ImVec2(c.x + c.w, c.y + c.h), fill(alpha), 10 * s);
     char line[48];
-    std::snprintf(line, sizeof line, "Collision! (%d this level)", hud.collisions);
-    text(dl, 24 * s, c, line, IM_COL32(255, 255, 255, std::min(255, alpha + 40)), "center");
-  }
-  // A red light run flashes below it, amber on red, the same way.
-  if (hud.red_light_flash > 0.0f && hud.player_control) {
-    const Rect ref{490, 257, 300, 46};
-    Rect c = map.place(ref, ref);
-    element("HUD.RedLight", c, false);
-    const int alpha = int(60.0f + 170.0f * hud.red_light_flash);
-    dl->AddRectFilled(ImVec2(c.x, c.y), ImVec2(c.x + c.w, c.y + c.h), IM_COL32(170, 20, 20, alpha), 10 * s);
-    char line[48];
-    std::snprintf(line, sizeof line, "Red light! (%d this level)", hud.red_lights);
-    text(dl, 24 * s, c, line, IM_COL32(255, 210, 90, std::min(255, alpha + 40)), "center");
-  }
+    std::snprintf(line, sizeof line, "%s (%d this level)", what, count);
+    const unsigned int ink = (ink_rgb & 0x00ffffffu) | (unsigned(std::min(255, alpha + 40)) << IM_COL32_A_SHIFT);
+    text(dl, 24 * s, c, line, ink, "center");
+  };
+  // A hit flashes red; a red light run below it, amber on red, the same way.
+  flash("HUD.Collision", 205, hud.collision_flash, [](int a) { return IM_COL32(200, 30, 30, a); }, hud.collisions,
+        "Collision!", IM_COL32(255, 255, 255, 0));
+  flash("HUD.RedLight", 257, hud.red_light_flash, [](int a) { return IM_COL32(170, 20, 20, a); }, hud.red_lights,
+        "Red light!", IM_COL32(255, 210, 90, 0));
 }
 
 void UiPainter::draw_touch_controls(const vehicle::BusHud& hud, const vehicle::ControlMapper& mapper,

@@ -13,6 +13,8 @@ bin=${2:-$root/build/release/buslane}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$root"
+# A build reads the assets of the tree it was built in unless told: this checkout's.
+export BUSLANE_ASSETS=$root/assets
 python3 - "$dir" "$here" <<'PY'
 import json, sys
 sys.path.insert(0, f"{sys.argv[2]}/tools/screenshots")

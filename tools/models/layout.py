@@ -13,9 +13,9 @@ if _SCENEGEN not in sys.path:
 
 
 def _load(name, file):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(_SCENEGEN, file))
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    found = importlib.util.spec_from_file_location(name, os.path.join(_SCENEGEN, file))
+    mod = importlib.util.module_from_spec(found)
+    found.loader.exec_module(mod)
     return mod
 
 

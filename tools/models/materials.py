@@ -72,31 +72,31 @@ def clear_cache():
 def get(name):
     if name in _made:
         return _made[name]
-    spec = TABLE[name]
+    look = TABLE[name]
     mat = bpy.data.materials.new(name)
     mat.use_nodes = True
     bsdf = mat.node_tree.nodes["Principled BSDF"]
-    bsdf.inputs["Base Color"].default_value = spec["color"]
-    bsdf.inputs["Metallic"].default_value = spec["metal"]
-    bsdf.inputs["Roughness"].default_value = spec["rough"]
-    if "emit" in spec:
-        bsdf.inputs["Emission"].default_value = (*spec["emit"], 1.0)
+    bsdf.inputs["Base Color"].default_value = look["color"]
+    bsdf.inputs["Metallic"].default_value = look["metal"]
+    bsdf.inputs["Roughness"].default_value = look["rough"]
+    if "emit" in look:
+        bsdf.inputs["Emission"].default_value = (*look["emit"], 1.0)
         bsdf.inputs["Emission Strength"].default_value = 1.0
-    if spec.get("blend"):
-        bsdf.inputs["Alpha"].default_value = spec["color"][3]
+    if look.get("blend"):
+        bsdf.inputs["Alpha"].default_value = look["color"][3]
         mat.blend_method = "BLEND"
         mat.use_backface_culling = False     # seen from inside the bus as well
     else:
         mat.use_backface_culling = True
-    if "texture" in spec:
-        tint = spec["color"][:3]
-        if "emit" in spec or tint == (1, 1, 1):
-            set_texture(mat, textures.image(spec["texture"]))
+    if "texture" in look:
+        tint = look["color"][:3]
+        if "emit" in look or tint == (1, 1, 1):
+            set_texture(mat, textures.image(look["texture"]))
         else:
             # The exporter writes the texture alone and drops the colour it was multiplied by, so
             # a tinted texture (the dark tyres, the floor) is baked with its tint.
-            baked = textures.array(spec["texture"]) * np.array(tint)
-            set_texture(mat, textures.to_image(f"{spec['texture']}_{name.lower()}", baked))
+            baked = textures.array(look["texture"]) * np.array(tint)
+            set_texture(mat, textures.to_image(f"{look['texture']}_{name.lower()}", baked))
     _made[name] = mat
     return mat
 

@@ -13,7 +13,8 @@ MODELS = pathlib.Path(__file__).resolve().parents[2] / "assets" / "models"
 
 
 @functools.lru_cache(maxsize=None)
-def _nodes(name):
+def _document(name):
+    """The model's glTF JSON, from the .glb's first chunk."""
     data = (MODELS / name).read_bytes()
     magic, _version, _length = struct.unpack_from("<III", data, 0)
     if magic != 0x46546C67:  # "glTF"
@@ -21,7 +22,11 @@ def _nodes(name):
     chunk_length, chunk_type = struct.unpack_from("<II", data, 12)
     if chunk_type != 0x4E4F534A:  # "JSON"
         raise ValueError(f"{name}: the first chunk is not JSON")
-    return json.loads(data[20:20 + chunk_length])["nodes"]
+    return json.loads(data[20:20 + chunk_length])
+
+
+def _nodes(name):
+    return _document(name)["nodes"]
 
 
 def exists(name):
@@ -44,13 +49,6 @@ def has_node(name, node):
 def ref(name, node=None):
     """The MeshRenderer's mesh name for the whole model or one node's subtree."""
     return f"models/{name}" + (f"#{node}" if node else "")
-
-
-@functools.lru_cache(maxsize=None)
-def _document(name):
-    data = (MODELS / name).read_bytes()
-    chunk_length, = struct.unpack_from("<I", data, 12)
-    return json.loads(data[20:20 + chunk_length])
 
 
 def node_size(name, node):

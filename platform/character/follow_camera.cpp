@@ -1,5 +1,6 @@
 #include "platform/character/follow_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -12,7 +13,16 @@ namespace bl {
 
 BL_REGISTER(FollowCamera)
 
-void FollowCamera::started() { place(1.0f); }
+namespace {
+constexpr int kMaxRecasts = 4;     // the character's own body may lie on the line more than once
+constexpr float kStepPast = 0.02f;
+constexpr float kEaseOut = 4.0f;   // 1/s: how quickly the camera backs out again once clear
+}  // namespace
+
+void FollowCamera::started() {
+  reach_ = 1e9f;
+  place(1.0f);
+}
 
 void FollowCamera::late_update() {
   const float dt = rt().delta_time();
@@ -28,10 +38,38 @@ void FollowCamera::place(float blend) {
   back.y = 0.0f;
   back = glm::length(back) > 0.0f ? glm::normalize(back) : glm::vec3(0, 0, 1);
   const glm::vec3 want = t->position() - back * distance + glm::vec3(0, height, 0);
-  const glm::vec3 pos = glm::mix(object().position(), want, blend);
+  // The easing runs on the unobstructed spot, so a wall that pulled the camera in does not
+  // also slow it down when it backs out.
+  free_position_ = blend >= 1.0f ? want : glm::mix(free_position_, want, blend);
+  const glm::vec3 head = t->position() + glm::vec3(0, look_height, 0);
+  glm::vec3 pos = free_position_;
+  const glm::vec3 line = pos - head;
+  const float free = glm::length(line);
+  if (free > 1e-4f) {
+    const auto hit = obstacle_along(head, pos, t->id().packed());
+    const float allowed = hit ? std::clamp(*hit - clearance, 0.0f, free) : free;
+    const float dt = rt().delta_time();
+    reach_ = blend >= 1.0f || allowed < reach_ ? allowed : reach_ + (allowed - reach_) * (1.0f - std::exp(-kEaseOut * dt));
+    pos = head + line * (std::min(reach_, free) / free);
+  }
   object().set_position(pos);
-  const glm::vec3 look = t->position() + glm::vec3(0, look_height, 0) - pos;
+  const glm::vec3 look = head - pos;
   if (glm::length(look) > 1e-4f) object().set_rotation(glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0)));
+}
+
+// The nearest thing on the line that is not the followed character's own body.
+std::optional<float> FollowCamera::obstacle_along(glm::vec3 from, glm::vec3 to, uint64_t own_body) const {
+  const float length = glm::length(to - from);
+  if (length < 1e-4f) return std::nullopt;
+  const glm::vec3 dir = (to - from) / length;
+  float travelled = 0.0f;
+  for (int i = 0; i < kMaxRecasts && travelled < length; ++i) {
+    const auto hit = rt().physics().line_cast(from + dir * travelled, to, uint32_t(obstacle_mask));
+    if (!hit) return std::nullopt;
+    if (hit->body_user != own_body) return travelled + hit->distance;
+    travelled += hit->distance + kStepPast;
+  }
+  return std::nullopt;
 }
 
 }  // namespace bl

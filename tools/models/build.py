@@ -9,12 +9,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import animals  # noqa: E402
 import buses  # noqa: E402
 import cars  # noqa: E402
 import people  # noqa: E402
 import props  # noqa: E402
 
-KINDS = [buses, cars, props, people]
+KINDS = [buses, cars, props, people, animals]
 
 
 def catalogue():

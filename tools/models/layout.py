@@ -34,3 +34,10 @@ finally:
 
 _T = _load("scenegen_traffic", "traffic.py")
 CAR_SHELL, CAR_WHEEL_X, CAR_WHEEL_Z, CAR_WHEEL_R = _T.CAR_SHELL, _T.CAR_WHEEL_X, _T.CAR_WHEEL_Z, _T.CAR_WHEEL_R
+
+# The countryside's bridges span the river with 4 m of bank each side, on a 12 m wide deck
+# (tools/scenegen/offroad.py's colliders).
+with open(os.path.join(_SCENEGEN, "levels", "offroad.json")) as _f:
+    import json as _json
+    RIVER_WIDTH = float(_json.load(_f)["river"]["width"])
+BRIDGE_WIDTH, BRIDGE_LENGTH = 12.0, RIVER_WIDTH + 8.0

@@ -195,6 +195,25 @@ def facade_roof():
     return {"Body": m}
 
 
+# ---- the countryside's bridge: a timber deck on stone, its origin at the deck's centre -------------
+def bridge():
+    from layout import BRIDGE_LENGTH as L, BRIDGE_WIDTH as W
+    m = S.Mesh()
+    # The deck's top is the collider's (0.25 above the origin), so the bus rolls on what it sees.
+    m.extend(S.box((W - 0.6, 0.12, L), "Wood", center=(0, 0.19, 0)))
+    m.extend(S.box((W, 0.38, L), "Stone", center=(0, -0.06, 0)))
+    for sgn in (-1, 1):
+        x = sgn * 5.9
+        m.extend(S.box((0.3, 0.1, L), "Wood", center=(x, 1.25, 0)))         # hand rail
+        m.extend(S.box((0.12, 0.08, L), "Wood", center=(x, 0.75, 0)))        # mid rail
+        for k in range(int(L // 2.6) + 1):
+            z = -L / 2 + 0.3 + k * (L - 0.6) / int(L // 2.6)
+            m.extend(S.box((0.16, 1.0, 0.16), "Wood", center=(x, 0.75, z)))
+        for z in (-L / 2 + 0.4, L / 2 - 0.4):                               # stone end posts
+            m.extend(S.rounded_box((0.6, 1.5, 0.6), 0.05, "Stone", center=(x, 0.75, z)))
+    return {"Body": m}
+
+
 # ---- the farm -----------------------------------------------------------------------------------
 def farmhouse():
     m = S.prism_x([(0.0, -3.0), (0.0, 3.0), (3.2, 3.0), (5.0, 0.0), (3.2, -3.0)], -4.0, 4.0, "Plaster")
@@ -241,7 +260,7 @@ def windmill():
 PROPS = {"stop_shelter": stop_shelter, "street_lamp": street_lamp, "traffic_light": traffic_light, "bench": bench,
          "bin": bin_, "fence": fence, "tree_broadleaf": tree_broadleaf, "tree_pine": tree_pine,
          "facade_shop": facade_shop, "facade_window": facade_window, "facade_door": facade_door,
-         "facade_roof": facade_roof, "farmhouse": farmhouse, "windmill": windmill}
+         "facade_roof": facade_roof, "farmhouse": farmhouse, "windmill": windmill, "bridge": bridge}
 
 
 def names():

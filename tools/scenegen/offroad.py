@@ -46,11 +46,11 @@ def build_land(scene, desc):
     for k, (x, z) in enumerate(desc["bridges"]):
         # The deck is flush with the track (the river is painted on the ground), so a bus rolls on.
         bridge = land.child(f"Bridge{k}", pos=(x, -0.2, z))
-        bridge.mesh("box", size=(12, 0.5, river["width"] + 8), color=(0.45, 0.35, 0.25, 1), static=True)
+        bridge.mesh(models.ref("bridge.glb", "Body"), static=True)
         bridge.comp("BoxCollider", size=[12, 0.5, river["width"] + 8])
         for side in (-1, 1):
+            # The model's railings, as walls the bus cannot drive through.
             rail = bridge.child(f"Rail{side}", pos=(side * 5.9, 0.8, 0))
-            rail.mesh("box", size=(0.3, 1.0, river["width"] + 8), color=(0.35, 0.25, 0.2, 1), static=True)
             rail.comp("BoxCollider", size=[0.3, 1.0, river["width"] + 8])
     for k, (x, z) in enumerate(desc["fords"]):
         land.child(f"Ford{k}", pos=(x, 0.03, z)).mesh("box", size=(10, 0.02, river["width"] + 2), color=P.DIRT,

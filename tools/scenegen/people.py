@@ -2,6 +2,8 @@
 the walking driver, riders, pedestrians and animals."""
 import random
 
+import models
+
 import buses as B
 import palette as P
 
@@ -78,8 +80,6 @@ def animals(scene, points, count, seed):
         o = root.child(f"{kind}{i}", pos=(x + rng.uniform(-8, 8), 0.1, z + rng.uniform(-8, 8)))
         o.comp("NavAgent", speed=round(rng.uniform(0.6, 1.2), 2), radius=0.6)
         o.comp("AnimalRandomWalk")
-        size = {"Sheep": (0.8, 0.8, 1.3), "Cow": (1.0, 1.3, 2.1), "Goat": (0.6, 0.8, 1.1)}[kind]
-        color = {"Sheep": (0.92, 0.92, 0.88, 1), "Cow": (0.45, 0.3, 0.2, 1), "Goat": (0.7, 0.65, 0.55, 1)}[kind]
-        o.child("Body", pos=(0, size[1] / 2 + 0.4, 0)).mesh("box", size=size, color=color)
-        o.child("Head", pos=(0, size[1] + 0.35, size[2] / 2 + 0.1)).mesh("box", size=(0.4, 0.4, 0.5), color=color)
+        # Its coat is in the model's vertex colours; the model stands on the ground at its origin.
+        o.child("Body", pos=(0, -0.1, 0)).mesh(models.ref(f"animal_{kind.lower()}.glb", "Body"))
     return root

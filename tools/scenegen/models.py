@@ -51,8 +51,9 @@ def ref(name, node=None):
     return f"models/{name}" + (f"#{node}" if node else "")
 
 
-def node_size(name, node):
-    """The extent of the node's own mesh (x, y, z), from its accessors' bounds."""
+def node_bounds(name, node):
+    """The corners (lowest, highest) of the node's own mesh in its frame, from its accessors'
+    bounds; x as the file holds it (glTF's), so a centre's x is negated in the game's frame."""
     doc = _document(name)
     n = next(n for n in doc["nodes"] if n.get("name") == node)
     lo, hi = [float("inf")] * 3, [float("-inf")] * 3
@@ -60,6 +61,12 @@ def node_size(name, node):
         acc = doc["accessors"][prim["attributes"]["POSITION"]]
         lo = [min(a, b) for a, b in zip(lo, acc["min"])]
         hi = [max(a, b) for a, b in zip(hi, acc["max"])]
+    return lo, hi
+
+
+def node_size(name, node):
+    """The extent of the node's own mesh (x, y, z), from its accessors' bounds."""
+    lo, hi = node_bounds(name, node)
     return tuple(round(h - l, 3) for l, h in zip(lo, hi))
 
 

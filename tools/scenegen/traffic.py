@@ -23,6 +23,14 @@ CAR_MODELS = {"saloon": "car_saloon.glb", "hatchback": "car_hatchback.glb", "tax
 CAR_MIX = ["saloon"] * 3 + ["hatchback"] * 3 + ["taxi"] * 2 + ["van"] * 2 + ["lorry"]
 
 
+def shell_of(model):
+    """The physics box (size, centre) of a car drawn by `model`: as long and as tall as its body,
+    so a bus meets a lorry's tail where it is drawn; as wide less the mirrors, which bend."""
+    lo, hi = models.node_bounds(model, "Body")
+    size = [round(hi[0] - lo[0] - 0.2, 2), round(hi[1], 2), round(hi[2] - lo[2], 2)]
+    return size, [0, round(hi[1] / 2, 2), round((lo[2] + hi[2]) / 2, 2)]
+
+
 def segments(n):
     for k in range(n):
         for a in range(n - 1):
@@ -60,13 +68,14 @@ def build(scene, desc):
         # facing along its path: a car turns no tighter than its radius, even when it starts
         car = cars.child(f"Car{i}", oid=f"car{i}", pos=(w0[0], 0.0, w0[2]),
                          rot=(0, round(g.yaw_of(g.sub(w1, w0)), 3), 0), layer=9)
-        car.comp("Body", mass=1200, kinematic=True, size=[2, 1.5, 4.2], center=[0, 0.75, 0])
+        # a random of its own: the traffic's speeds stay what its random made them
+        model = CAR_MODELS[kinds.choice(CAR_MIX)]
+        size, center = shell_of(model)
+        car.comp("Body", mass=1200, kinematic=True, size=size, center=center)
         car.comp("TrafficCar", path=pid, waypointIndex=1, cruiseSpeed=round(rng.uniform(8, 11), 1), acceleration=3,
                  braking=6, turnRadius=9, reachDistance=2.5, stopGap=3.5, slowGap=16, sensorLayers=(1 << 9) | (1 << 8),
                  sightDistance=150, spawnClearance=25, hitPause=2.5)
         color = rng.choice(P.CARS)
-        # a random of its own: the traffic's speeds stay what its random made them
-        model = CAR_MODELS[kinds.choice(CAR_MIX)]
         # The Body object keeps its place in the car; the model's origin is on the road.
         car.child("Shell", pos=(0, 0.7, 0)).mesh(models.ref(model, "Body"), color=color, offset=(0, -0.7, 0))
         # Heard only near the listener, from its side: far cars take no mixer channel.

@@ -26,9 +26,15 @@ def bus_details(shell, look, L, front, door, wheels, top):
     bumper = "Chrome" if look.get("chrome") else "Trim"
     m.extend(S.rounded_box((2.3, 0.3, 0.24), 0.09, bumper, center=(0, 0.47, shell.front_z(0.47) - 0.02)))
     m.extend(S.rounded_box((2.3, 0.3, 0.24), 0.09, bumper, center=(0, 0.47, shell.rear_z(0.47) + 0.02)))
-    # The destination display, behind the windscreen's top edge (a dark box with a lit face).
-    yd = look["wtop"] - 0.14
-    zd = shell.front_z(yd) - 0.12
+    # The destination display: on the dark dome above the windscreen where the front has room, so
+    # from the driver's seat the roof hides it; otherwise behind the glass's top edge (a dark box
+    # with a lit face), which the driver then sees the back of.
+    if top - look["wtop"] >= 0.36:
+        yd = look["wtop"] + 0.17
+        zd = shell.front_z(yd - 0.12) + 0.01
+    else:
+        yd = look["wtop"] - 0.14
+        zd = shell.front_z(yd) - 0.12
     m.extend(S.box((1.7, 0.24, 0.06), "Trim", center=(0, yd, zd - 0.035)))
     m.extend(panel((0, yd, zd), 1.6, 0.18, "Display"))
     # Number plates.

@@ -27,7 +27,7 @@ PROPS = {  # name: (nodes it must have, triangle budget); facade modules match b
     "traffic_light": (["Body", "Red", "Amber", "Green"], 1200), "bench": (["Body"], 1200),
     "bin": (["Body"], 1200), "tree_broadleaf": (["Body"], 1500), "tree_pine": (["Body"], 1500),
     "fence": (["Body"], 1200), "farmhouse": (["Body"], 1200), "windmill": (["Body", "Sails"], 1200),
-    "facade_": (["Body"], 600), "bridge": (["Body"], 1200),
+    "facade_": (["Body"], 600), "bridge": (["Body"], 1200), "crossing": (["Body"], 200),
     "animal_": (["Body"], 1500),
 }
 CARS = {"car_saloon", "car_hatchback", "car_taxi", "car_van", "car_lorry"}

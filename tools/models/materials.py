@@ -57,6 +57,7 @@ TABLE = {
     "Green": dict(color=(0.1, 0.9, 0.3, 1), metal=0.0, rough=0.2, emit=(0.1, 1.0, 0.35)),
     "Sails": dict(color=(0.9, 0.88, 0.82, 1), metal=0.0, rough=0.9),
     "Stone": dict(color=(1, 1, 1, 1), metal=0.0, rough=0.95, texture="stone"),
+    "RoadPaint": dict(color=(0.9, 0.9, 0.86, 1), metal=0.0, rough=0.7),
     "Paintwork": dict(color=(0.85, 0.85, 0.82, 1), metal=0.0, rough=0.7),
     # People: one white material, their clothes, skin and hair in the vertex colours (people.py).
     "Person": dict(color=(1, 1, 1, 1), metal=0.0, rough=0.75),

@@ -95,6 +95,15 @@ def bin_():
     return {"Body": m}
 
 
+def crossing():
+    """A zebra crossing across a 12 m street: stripes along the traffic (z), 0.5 m wide with 0.5 m
+    gaps, 2.2 m long, a hair above the asphalt; origin at its centre on the road."""
+    m = S.Mesh()
+    for k in range(11):
+        m.extend(S.box((0.5, 0.01, 2.2), "RoadPaint", center=(-5.0 + k * 1.0, 0.005, 0)))
+    return {"Body": m}
+
+
 def fence():
     m = S.Mesh()
     for x in (-1.2, 1.2):
@@ -260,7 +269,8 @@ def windmill():
 PROPS = {"stop_shelter": stop_shelter, "street_lamp": street_lamp, "traffic_light": traffic_light, "bench": bench,
          "bin": bin_, "fence": fence, "tree_broadleaf": tree_broadleaf, "tree_pine": tree_pine,
          "facade_shop": facade_shop, "facade_window": facade_window, "facade_door": facade_door,
-         "facade_roof": facade_roof, "farmhouse": farmhouse, "windmill": windmill, "bridge": bridge}
+         "facade_roof": facade_roof, "farmhouse": farmhouse, "windmill": windmill, "bridge": bridge,
+         "crossing": crossing}
 
 
 def names():

@@ -8,6 +8,7 @@ import free_mode
 import geometry as g
 import models
 import palette as P
+import street_furniture
 from scene import Scene, r3
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -54,7 +55,9 @@ def build_streets(scene, desc):
             lamp.child("Head", pos=bulb).mesh(models.ref("street_lamp.glb", "Lamp"), static=True, shadows=False)
             lamp.child("Light", pos=(bulb[0], bulb[1] - 0.3, bulb[2])).comp(
                 "Light", kind="point", color=[1.0, 0.82, 0.55, 1], intensity=2.2, range=30)
+            street_furniture.corner_bin(lamp)
     build_signals(world, roads, n, sp, w)
+    street_furniture.crossings(roads, n, sp, w)
     rng = random.Random(7)
     blocks = world.child("Blocks", oid="blocks")
     for bx in range(n - 1):
@@ -64,8 +67,10 @@ def build_streets(scene, desc):
             block = blocks.child(f"Block_{bx}_{bz}", pos=(cx, 0, cz))
             block.child("Sidewalk", pos=(0, 0.06, 0)).mesh("box", size=(sp - w, 0.12, sp - w), color=P.SIDEWALK,
                                                           static=True, shadows=False)
+            street_furniture.kerbs(block, sp, w)
             if (bx, bz) in [(1, 1), (3, 3)]:
                 build_park(block, inner, rng)
+                street_furniture.park_paths(block, inner)
             else:
                 build_houses(block, inner, rng)
     return world

@@ -22,6 +22,7 @@ glm::quat about_z(float degrees) { return glm::angleAxis(glm::radians(degrees), 
 void BusDashboard::created() {
   if (SceneObject* w = SteeringWheel.get()) wheel_rest_ = w->local_rotation();
   if (SceneObject* n = Needle.get()) needle_rest_ = n->local_rotation();
+  if (SceneObject* g = HandGrip.get()) grip_rest_ = g->local_rotation();
 }
 
 void BusDashboard::update() {
@@ -33,6 +34,8 @@ void BusDashboard::update() {
   wheel_turn_deg_ = -steer * steering_ratio;
   needle_deg_ = -needle_sweep_deg * std::clamp(speed / needle_full_scale_kmh, 0.0f, 1.0f);
   if (SceneObject* w = SteeringWheel.get()) w->set_local_rotation(wheel_rest_ * about_z(wheel_turn_deg_));
+  grip_turn_deg_ = std::clamp(wheel_turn_deg_, -grip_turn_limit_deg, grip_turn_limit_deg);
+  if (SceneObject* g = HandGrip.get()) g->set_local_rotation(grip_rest_ * about_z(grip_turn_deg_));
   if (SceneObject* n = Needle.get()) n->set_local_rotation(needle_rest_ * about_z(needle_deg_));
   brake_lit_ = model && model->brake_pedal() > kBrakeLampPedal && speed > 0.5f;
   for (const ObjectRef& lamp : BrakeLamps)

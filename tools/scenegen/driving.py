@@ -56,12 +56,16 @@ class Hooks:
         wheel = cab.child("SteeringWheel", oid=f"{prefix}bus{i}_steeringwheel", pos=(0, 1.02, 0.6), rot=(-55, 0, 0))
         wheel.mesh(models.ref(B.model_file(i), "SteeringWheel"))
         needle = B.model_part(bus, (0, 0, 0), i, "Needle", oid=f"{prefix}bus{i}_needle", shadows=False)
-        bus.comp("BusDashboard", SteeringWheel=wheel.id, Needle=needle.id,
+        # The hands' grip: at the wheel's hub in its plane, turned with the rim by the dashboard.
+        # The hands sit on the rim at ten to two (in the rim's frame, tilted back with it).
+        grip = cab.child("HandGrip", oid=f"{prefix}bus{i}_handgrip", pos=(0, 1.02, 0.6), rot=(-55, 0, 0))
+        bus.comp("BusDashboard", SteeringWheel=wheel.id, Needle=needle.id, HandGrip=grip.id,
                  BrakeLamps=[f"{prefix}bus{i}_brake_l", f"{prefix}bus{i}_brake_r"])
         ids = {}
-        for name, pos, rot in [("RightHandTarget", (0.18, 1.08, 0.55), (0, 0, 30)),
-                               ("LeftHandTarget", (-0.18, 1.08, 0.55), (0, 0, -30)),
-                               ("LeftFootTarget", (-0.15, 0.45, 0.85), (0, 0, 0)),
+        for name, pos, rot in [("RightHandTarget", (0.18, 0.075, 0.02), (55, 0, 30)),
+                               ("LeftHandTarget", (-0.18, 0.075, 0.02), (55, 0, -30))]:
+            ids[name] = grip.child(name, oid=f"{prefix}bus{i}_{name.lower()}", pos=pos, rot=rot).id
+        for name, pos, rot in [("LeftFootTarget", (-0.15, 0.45, 0.85), (0, 0, 0)),
                                ("RightFootTarget", (0.15, 0.45, 0.85), (0, 0, 0)),
                                ("LookTarget", (0.3, 1.7, 6), (0, 0, 0))]:
             ids[name] = cab.child(name, oid=f"{prefix}bus{i}_{name.lower()}", pos=pos, rot=rot).id

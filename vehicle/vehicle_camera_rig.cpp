@@ -17,8 +17,6 @@ namespace bl::vehicle {
 BL_REGISTER(VehicleCameraRig)
 
 namespace {
-constexpr int kMaxRecasts = 4;  // the bus's own box may sit on the line more than once
-constexpr float kStepPast = 0.02f;
 
 // Looking from `from` at `to`, world up kept up. Looking straight down or up has no "up" to keep;
 // any horizontal one will do.
@@ -48,21 +46,6 @@ const CameraView& VehicleCameraRig::view_for(int mode) const {
   }
 }
 
-// The nearest obstacle on the line that is not the bus itself.
-std::optional<float> VehicleCameraRig::obstacle_distance(glm::vec3 from, glm::vec3 to, uint64_t bus) const {
-  const float length = glm::length(to - from);
-  if (length < 1e-4f) return std::nullopt;
-  const glm::vec3 dir = (to - from) / length;
-  float travelled = 0.0f;
-  for (int i = 0; i < kMaxRecasts && travelled < length; ++i) {
-    auto hit = rt().physics().line_cast(from + dir * travelled, to, uint32_t(obstacleMask));
-    if (!hit) return std::nullopt;
-    if (hit->body_user != bus) return travelled + hit->distance;
-    travelled += hit->distance + kStepPast;
-  }
-  return std::nullopt;
-}
-
 void VehicleCameraRig::place(bool cut) {
   auto* cam = object().get_component<VehicleCamera>();
   SceneObject* bus = cam ? followed(*cam) : nullptr;
@@ -86,7 +69,8 @@ void VehicleCameraRig::place(bool cut) {
     // From above the bus towards the camera: whatever the line meets stands between the two.
     // The camera jumps in front of an obstacle at once (it must never show its inside) and
     // eases back out once the way is clear.
-    const auto hit = obstacle_distance(pose_.pivot, eye, bus->id().packed());
+    const auto cast = rt().physics().line_cast_past(pose_.pivot, eye, uint32_t(obstacleMask), bus->id().packed());
+    const std::optional<float> hit = cast ? std::optional<float>(cast->distance) : std::nullopt;
     blocked_ = hit.has_value();
     const float free = glm::length(eye - pose_.pivot);
     const float allowed = glm::length(pulled_in(pose_.pivot, eye, hit, clearance) - pose_.pivot);

@@ -52,7 +52,6 @@ class VehicleCameraRig : public Component {
 
  private:
   const CameraView& view_for(int mode) const;
-  std::optional<float> obstacle_distance(glm::vec3 from, glm::vec3 to, uint64_t bus) const;
   void place(bool cut);
   // The lens widening and the tremble for the bus's speed (none at rest).
   glm::vec3 feel_speed(const SceneObject& bus, glm::vec3 eye, glm::vec3 look_at);

@@ -14,8 +14,6 @@ namespace bl {
 BL_REGISTER(FollowCamera)
 
 namespace {
-constexpr int kMaxRecasts = 4;     // the character's own body may lie on the line more than once
-constexpr float kStepPast = 0.02f;
 constexpr float kEaseOut = 4.0f;   // 1/s: how quickly the camera backs out again once clear
 }  // namespace
 
@@ -46,8 +44,8 @@ void FollowCamera::place(float blend) {
   const glm::vec3 line = pos - head;
   const float free = glm::length(line);
   if (free > 1e-4f) {
-    const auto hit = obstacle_along(head, pos, t->id().packed());
-    const float allowed = hit ? std::clamp(*hit - clearance, 0.0f, free) : free;
+    const auto hit = rt().physics().line_cast_past(head, pos, uint32_t(obstacle_mask), t->id().packed());
+    const float allowed = hit ? std::clamp(hit->distance - clearance, 0.0f, free) : free;
     const float dt = rt().delta_time();
     reach_ = blend >= 1.0f || allowed < reach_ ? allowed : reach_ + (allowed - reach_) * (1.0f - std::exp(-kEaseOut * dt));
     pos = head + line * (std::min(reach_, free) / free);
@@ -55,21 +53,6 @@ void FollowCamera::place(float blend) {
   object().set_position(pos);
   const glm::vec3 look = head - pos;
   if (glm::length(look) > 1e-4f) object().set_rotation(glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0)));
-}
-
-// The nearest thing on the line that is not the followed character's own body.
-std::optional<float> FollowCamera::obstacle_along(glm::vec3 from, glm::vec3 to, uint64_t own_body) const {
-  const float length = glm::length(to - from);
-  if (length < 1e-4f) return std::nullopt;
-  const glm::vec3 dir = (to - from) / length;
-  float travelled = 0.0f;
-  for (int i = 0; i < kMaxRecasts && travelled < length; ++i) {
-    const auto hit = rt().physics().line_cast(from + dir * travelled, to, uint32_t(obstacle_mask));
-    if (!hit) return std::nullopt;
-    if (hit->body_user != own_body) return travelled + hit->distance;
-    travelled += hit->distance + kStepPast;
-  }
-  return std::nullopt;
 }
 
 }  // namespace bl

@@ -40,7 +40,6 @@ class FollowCamera : public Component {
 
  private:
   void place(float blend);
-  std::optional<float> obstacle_along(glm::vec3 from, glm::vec3 to, uint64_t own_body) const;
 
   glm::vec3 free_position_{0.0f};  // where the camera would be with nothing in the way
   float reach_ = 1e9f;             // how far from the head it may stand this frame

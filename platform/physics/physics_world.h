@@ -137,6 +137,10 @@ class World {
 
   // The nearest body (not trigger volumes) whose layer is in `layer_mask` hit by the segment.
   std::optional<RayHit> line_cast(glm::vec3 from, glm::vec3 to, uint32_t layer_mask) const;
+  // The same, looking past every body whose user is `ignored_user`: a camera's view of what
+  // stands between it and the thing it follows.
+  std::optional<RayHit> line_cast_past(glm::vec3 from, glm::vec3 to, uint32_t layer_mask,
+                                       uint64_t ignored_user) const;
   // The same answer as line_cast when `candidates` holds every body it could hit, found without
   // walking the world's whole tree: for many short casts whose neighbours the caller knows.
   std::optional<RayHit> line_cast_among(glm::vec3 from, glm::vec3 to, uint32_t layer_mask,
@@ -148,6 +152,8 @@ class World {
   BodyId add_static_mesh(const MeshDef& def);
 
  private:
+  std::optional<RayHit> cast(glm::vec3 from, glm::vec3 to, uint32_t layer_mask,
+                             std::optional<uint64_t> ignored_user) const;
   friend class RaycastChassis;  // a Bullet action in the world, on one of its bodies
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -56,6 +56,15 @@ TEST_F(PhysicsLineCast, HitsTheNearestBodyOnTheMaskedLayers) {
   }
 }
 
+TEST_F(PhysicsLineCast, LooksPastTheBodiesOfOneUser) {
+  // A camera following body 10 sees what stands behind it; ignoring someone absent changes nothing.
+  const glm::vec3 from(0.0f), to(10.0f, 0.0f, 0.0f);
+  EXPECT_EQ(world.line_cast_past(from, to, kAll, 10)->body_user, 20u);
+  EXPECT_NEAR(world.line_cast_past(from, to, kAll, 10)->distance, 3.5f, 1e-3f);
+  EXPECT_EQ(world.line_cast_past(from, to, kAll, 77)->body_user, 10u);
+  EXPECT_FALSE(world.line_cast_past(from, to, 1u << 1, 10));  // the only body on that layer is ignored
+}
+
 TEST_F(PhysicsLineCast, StopsAtItsEndAndFollowsLayerChanges) {
   EXPECT_FALSE(world.line_cast(glm::vec3(0.0f), {1.4f, 0.0f, 0.0f}, kAll));  // ends before the first body
   world.set_layer(bodies[0], 5);

@@ -12,6 +12,7 @@
 #include "platform/runtime/scene_object.h"
 #include "render/gfx/shader_sources.h"
 #include "render/model/model_items.h"
+#include "render/scene/draw_order.h"
 #include "render/scene/frustum.h"
 #include "render/scene/sky_look.h"
 
@@ -191,7 +192,7 @@ bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3&
   return any;
 }
 
-void Renderer::set_material(const std::string& name, const LightItem* sun) {
+void Renderer::set_material(const std::string& name, const LightItem* sun, float draw_distance) {
   // First: loading a texture binds it to the active unit, which must not be the shadow map's.
   glActiveTexture(GL_TEXTURE0);
   glm::vec2 offset(0.0f);
@@ -209,6 +210,8 @@ void Renderer::set_material(const std::string& name, const LightItem* sun) {
   glBindTexture(GL_TEXTURE_2D, tex);
   lit_.set("u_uv_offset", offset);
   lit_.set("u_emission", emission);
+  lit_.set("u_fade_end", draw_distance);
+  lit_.set("u_fade_width", draw_distance * kDissolveShare);
 }
 
 namespace {
@@ -268,10 +271,10 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   glDisable(GL_BLEND);
   gather_instances(scene, view, frustum, s, mirror);
   set_lights(scene, view, view_proj, sun);
-  draw_lit(frustum, s, sun, Layer::opaque);
+  draw_lit(frustum, view, s, sun, Layer::opaque);
   // The sky after the opaque world and at the far plane: it shades only the pixels nothing covers.
   if (sky().sky) draw_sky(view, view_proj, sun);
-  draw_lit(frustum, s, sun, Layer::transparent);
+  draw_lit(frustum, view, s, sun, Layer::transparent);
   if (scene.rain && !mirror) draw_rain(view, view_proj);
   glBindVertexArray(0);
 }
@@ -280,7 +283,13 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
                                 bool mirror) {
   s.instances.assign(1, Instance{});  // instance 0 draws the static batches as they are
   s.groups.clear();
-  std::vector<const DrawItem*> items;
+  s.nearest.clear();
+  struct Seen {
+    const DrawItem* item;
+    const GpuMesh* mesh;
+    float distance;  // from the eye to the mesh's bounding sphere
+  };
+  std::vector<Seen> items;
   // The mirror looks back from the driver's seat: through the bus, not at its own seats and walls.
   // In the cockpit the player is the driver, so the one sitting at the wheel is not drawn.
   SceneObject* followed = ObjectRef(view.follows).get();
@@ -288,28 +297,55 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
   const SceneObject* own_seat = view.cockpit && followed ? followed->find_in_children("DriverSeat") : nullptr;
   // From the driver's eyes the windscreen's tint covered only the middle of the view, a grey slab.
   const SceneObject* own_glass = view.cockpit && followed ? followed->find_in_children("Windscreen") : nullptr;
+  const GpuMesh* last_mesh = nullptr;
+  const std::string* last_name = nullptr;
   for (const DrawItem& it : scene.items) {
-    if (it.is_static || it.color.a <= 0.0f || it.shadow_only) continue;
+    if (batched(it) || it.color.a <= 0.0f || it.shadow_only) continue;
     if (own_bus && drawn_for(it, own_bus)) continue;
     if (own_seat && drawn_for(it, own_seat)) continue;
     if (own_glass && drawn_for(it, own_glass)) continue;
-    const GpuMesh& m = gpu_mesh(it.mesh);
+    // Runs of one mesh are common (a model's copies, a crowd): look the name up once a run.
+    if (!last_name || *last_name != it.mesh) {
+      last_mesh = &gpu_mesh(it.mesh);
+      last_name = &it.mesh;
+    }
+    const GpuMesh& m = *last_mesh;
     glm::vec3 c(it.model * glm::vec4(m.center(), 1.0f));
     float scale = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
                             glm::length(glm::vec3(it.model[2]))});
-    if (frustum.sphere_visible(c, m.radius() * scale)) items.push_back(&it);
+    const float radius = m.radius() * scale;
+    if (beyond_draw_distance(view.eye, c, radius, it.draw_distance) || !frustum.sphere_visible(c, radius)) continue;
+    items.push_back({&it, &m, std::max(glm::length(c - view.eye) - radius, 0.0f)});
   }
-  auto key = [&](const DrawItem* d) { return std::make_tuple(d->color.a < 0.999f, d->material, &gpu_mesh(d->mesh)); };
-  std::stable_sort(items.begin(), items.end(), [&](const DrawItem* a, const DrawItem* b) { return key(a) < key(b); });
-  for (const DrawItem* it : items) {
-    const GpuMesh* m = &gpu_mesh(it->mesh);
+  // Grouped by layer, material, mesh and draw distance; near to far within a group, so the depth
+  // test rejects what its own nearer copies hide.
+  auto key = [](const Seen& d) {
+    return std::make_tuple(d.item->color.a < 0.999f, std::cref(d.item->material), d.mesh, d.item->draw_distance,
+                           d.distance);
+  };
+  std::sort(items.begin(), items.end(), [&](const Seen& a, const Seen& b) { return key(a) < key(b); });
+  for (const Seen& seen : items) {
+    const DrawItem* it = seen.item;
     bool transparent = it->color.a < 0.999f;
-    if (s.groups.empty() || s.groups.back().mesh != m || s.groups.back().material != it->material ||
-        s.groups.back().transparent != transparent)
-      s.groups.push_back({m, it->material, transparent, s.instances.size(), 0});
+    if (s.groups.empty() || s.groups.back().mesh != seen.mesh || s.groups.back().material != it->material ||
+        s.groups.back().transparent != transparent || s.groups.back().draw_distance != it->draw_distance) {
+      s.groups.push_back({seen.mesh, it->material, transparent, s.instances.size(), 0, it->draw_distance});
+      s.nearest.push_back(seen.distance);
+    }
     s.instances.push_back({it->model, it->color});
     ++s.groups.back().count;
   }
+  // Opaque groups near to far by their nearest copy (the sort put it first in each group).
+  std::vector<size_t> order(s.groups.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (s.groups[a].transparent != s.groups[b].transparent) return !s.groups[a].transparent;
+    return !s.groups[a].transparent && s.nearest[a] < s.nearest[b];
+  });
+  std::vector<Group> sorted;
+  sorted.reserve(order.size());
+  for (size_t i : order) sorted.push_back(s.groups[i]);
+  s.groups.swap(sorted);
   s.stream.upload(s.instances);
 }
 
@@ -357,31 +393,41 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   }
 }
 
-void Renderer::draw_lit(const Frustum& frustum, const PassStream& s, const LightItem* sun, Layer layer) {
+void Renderer::draw_lit(const Frustum& frustum, const View& view, const PassStream& s, const LightItem* sun,
+                        Layer layer) {
   lit_.use();
   // The scene is left-handed: seen from the front, triangles run clockwise on the screen.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  if (layer == Layer::opaque) {
-    for (size_t i = 0; i < batches_.size(); ++i) {
-      const StaticBatch& b = batches_[i];
-      if (!frustum.box_visible(b.lo, b.hi)) continue;
-      set_material(b.material, sun);
-      batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
-      count_draw(batch_meshes_[i]->index_count() / 3, 1);
-    }
-  }
-  for (const Group& g : s.groups) {
-    if (g.transparent != (layer == Layer::transparent)) continue;
+  // Near to far: first the moving things and the props (the bus in front of the camera, the shop
+  // fronts before the walls they stand on), then the batches.
+  auto draw_group = [&](const Group& g) {
     if (g.transparent) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    set_material(g.material, sun);
+    set_material(g.material, sun, g.draw_distance);
     g.mesh->draw_instances(s.stream.buffer(), g.first, g.count);
     count_draw(g.mesh->index_count() / 3, g.count);
+  };
+  for (const Group& g : s.groups)
+    if (g.transparent == (layer == Layer::transparent)) draw_group(g);
+  if (layer == Layer::opaque) {
+    std::vector<OrderedBox> boxes;
+    std::vector<size_t> seen;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+      if (!frustum.box_visible(batches_[i].lo, batches_[i].hi)) continue;
+      boxes.push_back({batches_[i].lo, batches_[i].hi});
+      seen.push_back(i);
+    }
+    for (size_t k : opaque_order(boxes, view.eye)) {
+      const size_t i = seen[k];
+      set_material(batches_[i].material, sun);
+      batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
+      count_draw(batch_meshes_[i]->index_count() / 3, 1);
+    }
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

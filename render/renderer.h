@@ -84,11 +84,13 @@ class Renderer {
     std::string material;
     bool transparent;
     size_t first, count;
+    float draw_distance = 0.0f;  // its instances dissolve towards it (0: drawn at any distance)
   };
   struct PassStream {
     InstanceStream stream;
     std::vector<Instance> instances;
     std::vector<Group> groups;
+    std::vector<float> nearest;  // while gathering: each group's nearest copy, metres from the eye
   };
 
   const GpuMesh& gpu_mesh(const std::string& name);
@@ -103,10 +105,11 @@ class Renderer {
   // The sun, the ambient the sky gives, fog and the nearest lamps and headlights.
   void set_lights(const FrameScene& scene, const View& view, const glm::mat4& view_proj, const LightItem* sun);
   enum class Layer { opaque, transparent };
-  void draw_lit(const Frustum& frustum, const PassStream& stream, const LightItem* sun, Layer layer);
+  void draw_lit(const Frustum& frustum, const View& view, const PassStream& stream, const LightItem* sun,
+                Layer layer);
   void draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun);
   void draw_rain(const View& view, const glm::mat4& view_proj);
-  void set_material(const std::string& material, const LightItem* sun);
+  void set_material(const std::string& material, const LightItem* sun, float draw_distance = 0.0f);
   void count_draw(size_t triangles, size_t instances);
 
   RenderSettings settings_;

@@ -60,6 +60,8 @@ uniform int u_light_count;
 uniform vec4 u_light_position[8];  // xyz, range
 uniform vec4 u_light_color[8];     // rgb x intensity, type (1 point, 2 spot)
 uniform vec4 u_light_direction[8]; // xyz forward of a spot
+uniform float u_fade_end;       // a prop's draw distance (0: none): it dissolves over the last
+uniform float u_fade_width;     // this many metres before it
 
 float sun_visibility(vec3 n) {
   if (u_shadows == 0) return 1.0;
@@ -71,7 +73,18 @@ float sun_visibility(vec3 n) {
   return texture(u_shadow_map, vec3(p.xy, p.z - bias));
 }
 
+// An ordered 4x4 dither: a prop dissolves pixel by pixel as it nears its draw distance, instead of
+// popping, with no blending (it stays in the opaque layer and writes depth).
+float dither_threshold() {
+  ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+  int i = p.x + 4 * p.y;
+  const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                    3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+  return (bayer[i] + 0.5) / 16.0;
+}
+
 void main() {
+  if (u_fade_end > 0.0 && (u_fade_end - length(v_world - u_camera)) < u_fade_width * dither_threshold()) discard;
   vec4 albedo = texture(u_texture, v_uv) * v_color;
   if (albedo.a < 0.02) discard;
   vec3 n = normalize(v_normal);

@@ -56,7 +56,13 @@ Renderer::~Renderer() {
 }
 
 std::string Renderer::init() {
-  if (std::string e = lit_.build("lit", shaders::lit_vertex, shaders::lit_fragment); !e.empty()) return e;
+  // Every feature on: the variant the others are cut from, compiled now so a fault shows at start.
+  const shaders::LitFeatures all;
+  if (std::string e = lit_variants_[all.index()].build("lit", shaders::lit_vertex, shaders::lit_fragment,
+                                                       kContextDialect, shaders::lit_defines(all));
+      !e.empty())
+    return e;
+  lit_ = &lit_variants_[all.index()];
   if (std::string e = depth_.build("depth", shaders::depth_vertex, shaders::depth_fragment); !e.empty()) return e;
   if (std::string e = sky_.build("sky", shaders::sky_vertex, shaders::sky_fragment); !e.empty()) return e;
   if (std::string e = rain_.build("rain", shaders::rain_vertex, shaders::rain_fragment); !e.empty()) return e;
@@ -103,7 +109,31 @@ std::string Renderer::check_es_shaders() {
     ShaderProgram p;
     if (std::string e = p.build(s.name, s.vs, s.fs, GlslDialect::es_300); !e.empty()) return e;
   }
+  for (int i = 0; i < shaders::kLitVariants; ++i) {
+    ShaderProgram p;
+    const shaders::LitFeatures f{(i & 1) != 0, (i & 2) != 0, (i & 4) != 0};
+    if (std::string e = p.build("lit", shaders::lit_vertex, shaders::lit_fragment, GlslDialect::es_300,
+                                shaders::lit_defines(f));
+        !e.empty())
+      return e;
+  }
   return {};
+}
+
+ShaderProgram& Renderer::lit_program(shaders::LitFeatures features) {
+  ShaderProgram& p = lit_variants_[features.index()];
+  if (p.valid()) return p;
+  ShaderProgram& full = lit_variants_[shaders::LitFeatures{}.index()];
+  if (lit_failed_[features.index()]) return full;
+  if (std::string e = p.build("lit", shaders::lit_vertex, shaders::lit_fragment, kContextDialect,
+                              shaders::lit_defines(features));
+      !e.empty()) {
+    // The full variant compiled at start draws everything right, only slower.
+    log::warn("{}; drawing with every feature instead", e);
+    lit_failed_[features.index()] = true;
+    return full;
+  }
+  return p;
 }
 
 const GpuMesh& Renderer::gpu_mesh(const std::string& name) {
@@ -208,10 +238,10 @@ void Renderer::set_material(const std::string& name, const LightItem* sun, float
     if (m.emissive) emission = 0.35f + 0.65f * darkness(sun);
   }
   glBindTexture(GL_TEXTURE_2D, tex);
-  lit_.set("u_uv_offset", offset);
-  lit_.set("u_emission", emission);
-  lit_.set("u_fade_end", draw_distance);
-  lit_.set("u_fade_width", draw_distance * kDissolveShare);
+  lit_->set("u_uv_offset", offset);
+  lit_->set("u_emission", emission);
+  lit_->set("u_fade_end", draw_distance);
+  lit_->set("u_fade_width", draw_distance * kDissolveShare);
 }
 
 namespace {
@@ -371,31 +401,32 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   }
   stats_.lights = int(lamps.size()) + (sun ? 1 : 0);
 
-  lit_.use();
-  lit_.set("u_view_proj", view_proj);
-  lit_.set("u_light_view_proj", light_view_proj_);
-  lit_.set("u_texture", 0);
-  lit_.set("u_shadow_map", 1);
-  lit_.set("u_shadows", shadow_ready_ ? 1 : 0);
-  lit_.set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
+  const bool fog = sky_state.fog && sky_state.fog_density > 0.0f;
+  lit_ = &lit_program({shadow_ready_, !lamps.empty(), fog});
+  lit_->use();
+  lit_->set("u_view_proj", view_proj);
+  lit_->set("u_light_view_proj", light_view_proj_);
+  lit_->set("u_texture", 0);
+  lit_->set("u_shadow_map", 1);
+  lit_->set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
-  lit_.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
-  lit_.set("u_sun_color", sun ? sun->color : glm::vec3(0.0f));
-  lit_.set("u_ambient", glm::vec3(sky_state.ambient) * sky_light);
-  lit_.set("u_camera", view.eye);
-  lit_.set("u_fog", sky_state.fog ? glm::vec4(fog_colour(sky_state, look), sky_state.fog_density) : glm::vec4(0.0f));
-  lit_.set("u_light_count", int(lamps.size()));
+  lit_->set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
+  lit_->set("u_sun_color", sun ? sun->color : glm::vec3(0.0f));
+  lit_->set("u_ambient", glm::vec3(sky_state.ambient) * sky_light);
+  lit_->set("u_camera", view.eye);
+  lit_->set("u_fog", sky_state.fog ? glm::vec4(fog_colour(sky_state, look), sky_state.fog_density) : glm::vec4(0.0f));
+  lit_->set("u_light_count", int(lamps.size()));
   if (!lamps.empty()) {
-    lit_.set_array("u_light_position[0]", pos, int(lamps.size()));
-    lit_.set_array("u_light_color[0]", col, int(lamps.size()));
-    lit_.set_array("u_light_direction[0]", dir, int(lamps.size()));
+    lit_->set_array("u_light_position[0]", pos, int(lamps.size()));
+    lit_->set_array("u_light_color[0]", col, int(lamps.size()));
+    lit_->set_array("u_light_direction[0]", dir, int(lamps.size()));
   }
 }
 
 void Renderer::draw_lit(const Frustum& frustum, const View& view, const PassStream& s, const LightItem* sun,
                         Layer layer) {
-  lit_.use();
+  lit_->use();
   // The scene is left-handed: seen from the front, triangles run clockwise on the screen.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);

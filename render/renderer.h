@@ -11,6 +11,7 @@
 #include "render/gfx/gpu_mesh.h"
 #include "render/gfx/render_targets.h"
 #include "render/gfx/shader.h"
+#include "render/gfx/shader_sources.h"
 #include "render/gfx/textures.h"
 #include "render/mesh/mesh_library.h"
 #include "render/rig/person_model.h"
@@ -116,7 +117,13 @@ class Renderer {
   std::filesystem::path assets_dir_;
   MeshLibrary meshes_;
   TextureCache textures_;
-  ShaderProgram lit_, depth_, sky_, rain_;
+  // The lit shader's variants (shaders::LitFeatures), each compiled when a view first needs it;
+  // lit_ is the one this view draws with.
+  ShaderProgram& lit_program(shaders::LitFeatures features);
+  ShaderProgram lit_variants_[shaders::kLitVariants];
+  bool lit_failed_[shaders::kLitVariants] = {};
+  ShaderProgram* lit_ = nullptr;
+  ShaderProgram depth_, sky_, rain_;
   std::map<std::string, std::unique_ptr<GpuMesh>> gpu_meshes_;
   std::vector<StaticBatch> batches_;
   std::vector<std::unique_ptr<GpuMesh>> batch_meshes_;

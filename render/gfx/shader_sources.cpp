@@ -48,7 +48,6 @@ in vec4 v_light;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;  // the static casters with this frame's moving ones over them
-uniform int u_shadows;          // 1: the sun casts shadows
 uniform float u_shadow_depth_per_metre;
 uniform vec3 u_sun_direction;   // the way the sunlight travels
 uniform vec3 u_sun_color;       // colour x intensity; zero when there is no sun
@@ -64,13 +63,16 @@ uniform float u_fade_end;       // a prop's draw distance (0: none): it dissolve
 uniform float u_fade_width;     // this many metres before it
 
 float sun_visibility(vec3 n) {
-  if (u_shadows == 0) return 1.0;
+#ifndef BL_SHADOWS
+  return 1.0;
+#else
   vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, -u_sun_direction), 0.0);
   float bias = (0.03 + 0.12 * slope) * u_shadow_depth_per_metre;  // a few centimetres, more on slopes
   // One tap: the map's linear filter compares the four nearest texels already.
   return texture(u_shadow_map, vec3(p.xy, p.z - bias));
+#endif
 }
 
 // An ordered 4x4 dither: a prop dissolves pixel by pixel as it nears its draw distance, instead of
@@ -91,6 +93,7 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 light = u_ambient;
   light += u_sun_color * max(dot(n, -u_sun_direction), 0.0) * sun_visibility(n);
+#ifdef BL_LAMPS
   for (int i = 0; i < u_light_count; ++i) {
     vec3 to_light = u_light_position[i].xyz - v_world;
     float d = length(to_light);
@@ -104,13 +107,16 @@ void main() {
     }
     light += u_light_color[i].rgb * falloff * max(dot(n, l), 0.0);
   }
+#endif
   // Only the bright texels of an emissive material glow: a facade's lit windows, not its walls.
   float glow = u_emission * smoothstep(0.6, 0.85, max(albedo.r, max(albedo.g, albedo.b)));
   vec3 color = mix(albedo.rgb * light, albedo.rgb, glow);
+#ifdef BL_FOG
   if (u_fog.w > 0.0) {
     float f = u_fog.w * length(v_world - u_camera);
     color = mix(u_fog.rgb, color, clamp(exp(-f * f), 0.0, 1.0));
   }
+#endif
   o_color = vec4(color, albedo.a);
 }
 )";
@@ -203,5 +209,13 @@ void main() { o_color = vec4(u_color.rgb, u_color.a * v_fade); }
 )";
 
 #undef BL_INSTANCED_INPUTS
+
+std::string lit_defines(LitFeatures f) {
+  std::string d;
+  if (f.shadows) d += "#define BL_SHADOWS 1\n";
+  if (f.lamps) d += "#define BL_LAMPS 1\n";
+  if (f.fog) d += "#define BL_FOG 1\n";
+  return d;
+}
 
 }  // namespace bl::render::shaders

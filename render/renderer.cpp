@@ -56,15 +56,10 @@ Renderer::~Renderer() {
 }
 
 std::string Renderer::init() {
-  // Every feature on: the variant the others are cut from, compiled now so a fault shows at start.
-  const shaders::LitFeatures all;
-  if (std::string e = lit_variants_[all.index()].build("lit", shaders::lit_vertex, shaders::lit_fragment,
-                                                       kContextDialect, shaders::lit_defines(all));
-      !e.empty())
-    return e;
-  lit_ = &lit_variants_[all.index()];
+  if (std::string e = lit_variants_.init(); !e.empty()) return e;
+  if (std::string e = sky_variants_.init(); !e.empty()) return e;
+  lit_ = &lit_variants_.get(lit_variants_.all());
   if (std::string e = depth_.build("depth", shaders::depth_vertex, shaders::depth_fragment); !e.empty()) return e;
-  if (std::string e = sky_.build("sky", shaders::sky_vertex, shaders::sky_fragment); !e.empty()) return e;
   if (std::string e = rain_.build("rain", shaders::rain_vertex, shaders::rain_fragment); !e.empty()) return e;
   shadow_stream_ = std::make_unique<PassStream>();
   main_stream_ = std::make_unique<PassStream>();
@@ -101,39 +96,15 @@ std::string Renderer::check_es_shaders() {
   struct Src {
     const char* name;
     const char *vs, *fs;
-  } all[] = {{"lit", shaders::lit_vertex, shaders::lit_fragment},
-             {"depth", shaders::depth_vertex, shaders::depth_fragment},
-             {"sky", shaders::sky_vertex, shaders::sky_fragment},
+  } all[] = {{"depth", shaders::depth_vertex, shaders::depth_fragment},
              {"rain", shaders::rain_vertex, shaders::rain_fragment}};
   for (const Src& s : all) {
     ShaderProgram p;
     if (std::string e = p.build(s.name, s.vs, s.fs, GlslDialect::es_300); !e.empty()) return e;
   }
-  for (int i = 0; i < shaders::kLitVariants; ++i) {
-    ShaderProgram p;
-    const shaders::LitFeatures f{(i & 1) != 0, (i & 2) != 0, (i & 4) != 0};
-    if (std::string e = p.build("lit", shaders::lit_vertex, shaders::lit_fragment, GlslDialect::es_300,
-                                shaders::lit_defines(f));
-        !e.empty())
-      return e;
-  }
+  if (std::string e = lit_variants_.check(GlslDialect::es_300); !e.empty()) return e;
+  if (std::string e = sky_variants_.check(GlslDialect::es_300); !e.empty()) return e;
   return {};
-}
-
-ShaderProgram& Renderer::lit_program(shaders::LitFeatures features) {
-  ShaderProgram& p = lit_variants_[features.index()];
-  if (p.valid()) return p;
-  ShaderProgram& full = lit_variants_[shaders::LitFeatures{}.index()];
-  if (lit_failed_[features.index()]) return full;
-  if (std::string e = p.build("lit", shaders::lit_vertex, shaders::lit_fragment, kContextDialect,
-                              shaders::lit_defines(features));
-      !e.empty()) {
-    // The full variant compiled at start draws everything right, only slower.
-    log::warn("{}; drawing with every feature instead", e);
-    lit_failed_[features.index()] = true;
-    return full;
-  }
-  return p;
 }
 
 const GpuMesh& Renderer::gpu_mesh(const std::string& name) {
@@ -254,16 +225,18 @@ glm::vec3 fog_colour(const SkyState& state, const SkyLook& look) {
 
 void Renderer::draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun) {
   SkyLook look = sky_look(*sky().sky.get());  // drawn only with a sky material
-  sky_.use();
-  sky_.set("u_inverse_view_proj", glm::inverse(view_proj));
-  sky_.set("u_top", look.top);
-  sky_.set("u_horizon", look.horizon);
-  sky_.set("u_ground", look.ground);
-  sky_.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
-  sky_.set("u_sun_disc", look.sun && sun ? 1.0f : 0.0f);
-  sky_.set("u_stars", look.stars ? 1.0f : 0.0f);
+  const bool sun_disc = look.sun && sun;
+  ShaderProgram& program = sky_variants_.get((sun_disc ? shaders::kSkySun : 0u) | (look.stars ? shaders::kSkyStars : 0u));
+  program.use();
+  program.set("u_inverse_view_proj", glm::inverse(view_proj));
+  program.set("u_top", look.top);
+  program.set("u_horizon", look.horizon);
+  program.set("u_ground", look.ground);
+  program.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
+  program.set("u_sun_disc", sun_disc ? 1.0f : 0.0f);
+  program.set("u_stars", look.stars ? 1.0f : 0.0f);
   const SkyState& s = sky();
-  sky_.set("u_fog", s.fog ? glm::vec4(fog_colour(s, look), 1.0f) : glm::vec4(0.0f));
+  program.set("u_fog", s.fog ? glm::vec4(fog_colour(s, look), 1.0f) : glm::vec4(0.0f));
   glDepthMask(GL_FALSE);  // the depth test (LEQUAL against the cleared far plane) stays on
   glBindVertexArray(sky_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -402,7 +375,8 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   stats_.lights = int(lamps.size()) + (sun ? 1 : 0);
 
   const bool fog = sky_state.fog && sky_state.fog_density > 0.0f;
-  lit_ = &lit_program({shadow_ready_, !lamps.empty(), fog});
+  lit_ = &lit_variants_.get((shadow_ready_ ? shaders::kLitShadows : 0u) | (lamps.empty() ? 0u : shaders::kLitLamps) |
+                            (fog ? shaders::kLitFog : 0u));
   lit_->use();
   lit_->set("u_view_proj", view_proj);
   lit_->set("u_light_view_proj", light_view_proj_);

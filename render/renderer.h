@@ -12,6 +12,7 @@
 #include "render/gfx/render_targets.h"
 #include "render/gfx/shader.h"
 #include "render/gfx/shader_sources.h"
+#include "render/gfx/shader_variants.h"
 #include "render/gfx/textures.h"
 #include "render/mesh/mesh_library.h"
 #include "render/rig/person_model.h"
@@ -117,13 +118,12 @@ class Renderer {
   std::filesystem::path assets_dir_;
   MeshLibrary meshes_;
   TextureCache textures_;
-  // The lit shader's variants (shaders::LitFeatures), each compiled when a view first needs it;
-  // lit_ is the one this view draws with.
-  ShaderProgram& lit_program(shaders::LitFeatures features);
-  ShaderProgram lit_variants_[shaders::kLitVariants];
-  bool lit_failed_[shaders::kLitVariants] = {};
+  // The lit and sky shaders in the variants views need (shaders::LitFeature, SkyFeature); lit_ is
+  // the one this view draws with.
+  ShaderVariants lit_variants_{"lit", shaders::lit_vertex, shaders::lit_fragment, shaders::kLitFeatureNames};
+  ShaderVariants sky_variants_{"sky", shaders::sky_vertex, shaders::sky_fragment, shaders::kSkyFeatureNames};
   ShaderProgram* lit_ = nullptr;
-  ShaderProgram depth_, sky_, rain_;
+  ShaderProgram depth_, rain_;
   std::map<std::string, std::unique_ptr<GpuMesh>> gpu_meshes_;
   std::vector<StaticBatch> batches_;
   std::vector<std::unique_ptr<GpuMesh>> batch_meshes_;

@@ -134,19 +134,23 @@ void main() {}
 )";
 
 const char* const sky_vertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+out vec3 v_ray;
 void main() {
   // One triangle that covers the screen, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  // From the near plane to the far one: for a perspective view this is linear across the screen,
+  // so the corners' rays interpolate exactly and each pixel only normalises its own.
+  vec4 near = u_inverse_view_proj * vec4(p, -1.0, 1.0);
+  vec4 far = u_inverse_view_proj * vec4(p, 1.0, 1.0);
+  v_ray = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const sky_fragment = R"(
-in vec2 v_ndc;
+in vec3 v_ray;
 layout(location = 0) out vec4 o_color;
-uniform mat4 u_inverse_view_proj;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -162,21 +166,25 @@ float hash(vec3 p) {
 }
 
 void main() {
-  vec4 near = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
-  vec4 far = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+  vec3 dir = normalize(v_ray);
   float up = dir.y;
   vec3 color = up >= 0.0 ? mix(u_horizon, u_top, pow(clamp(up, 0.0, 1.0), 0.6))
                          : mix(u_horizon, u_ground, clamp(-up * 4.0, 0.0, 1.0));
+  // Both sides of a branch cost every pixel on a software rasteriser: the sun and the stars are
+  // compiled in only for the skies that show them.
+#ifdef BL_SUN
   if (u_sun_disc > 0.5) {
     float s = max(dot(dir, -u_sun_direction), 0.0);
     color += vec3(1.0, 0.9, 0.7) * (pow(s, 800.0) * 4.0 + pow(s, 12.0) * 0.25);
   }
+#endif
+#ifdef BL_STARS
   if (u_stars > 0.5 && up > 0.05) {
     vec3 cell = floor(dir * 220.0);
     float h = hash(cell);
     color += vec3(step(0.9975, h) * clamp(up * 3.0, 0.0, 1.0));
   }
+#endif
   if (u_fog.w > 0.0) color = mix(color, u_fog.rgb, clamp(1.0 - up * 3.0, 0.0, 1.0) * 0.85);
   o_color = vec4(color, 1.0);
 }
@@ -209,13 +217,5 @@ void main() { o_color = vec4(u_color.rgb, u_color.a * v_fade); }
 )";
 
 #undef BL_INSTANCED_INPUTS
-
-std::string lit_defines(LitFeatures f) {
-  std::string d;
-  if (f.shadows) d += "#define BL_SHADOWS 1\n";
-  if (f.lamps) d += "#define BL_LAMPS 1\n";
-  if (f.fog) d += "#define BL_FOG 1\n";
-  return d;
-}
 
 }  // namespace bl::render::shaders

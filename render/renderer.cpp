@@ -12,6 +12,7 @@
 #include "platform/runtime/scene_object.h"
 #include "render/gfx/shader_sources.h"
 #include "render/model/model_items.h"
+#include "render/scene/draw_order.h"
 #include "render/scene/frustum.h"
 #include "render/scene/sky_look.h"
 
@@ -55,9 +56,10 @@ Renderer::~Renderer() {
 }
 
 std::string Renderer::init() {
-  if (std::string e = lit_.build("lit", shaders::lit_vertex, shaders::lit_fragment); !e.empty()) return e;
+  if (std::string e = lit_variants_.init(); !e.empty()) return e;
+  if (std::string e = sky_variants_.init(); !e.empty()) return e;
+  lit_ = &lit_variants_.get(lit_variants_.all());
   if (std::string e = depth_.build("depth", shaders::depth_vertex, shaders::depth_fragment); !e.empty()) return e;
-  if (std::string e = sky_.build("sky", shaders::sky_vertex, shaders::sky_fragment); !e.empty()) return e;
   if (std::string e = rain_.build("rain", shaders::rain_vertex, shaders::rain_fragment); !e.empty()) return e;
   shadow_stream_ = std::make_unique<PassStream>();
   main_stream_ = std::make_unique<PassStream>();
@@ -94,14 +96,14 @@ std::string Renderer::check_es_shaders() {
   struct Src {
     const char* name;
     const char *vs, *fs;
-  } all[] = {{"lit", shaders::lit_vertex, shaders::lit_fragment},
-             {"depth", shaders::depth_vertex, shaders::depth_fragment},
-             {"sky", shaders::sky_vertex, shaders::sky_fragment},
+  } all[] = {{"depth", shaders::depth_vertex, shaders::depth_fragment},
              {"rain", shaders::rain_vertex, shaders::rain_fragment}};
   for (const Src& s : all) {
     ShaderProgram p;
     if (std::string e = p.build(s.name, s.vs, s.fs, GlslDialect::es_300); !e.empty()) return e;
   }
+  if (std::string e = lit_variants_.check(GlslDialect::es_300); !e.empty()) return e;
+  if (std::string e = sky_variants_.check(GlslDialect::es_300); !e.empty()) return e;
   return {};
 }
 
@@ -191,7 +193,7 @@ bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3&
   return any;
 }
 
-void Renderer::set_material(const std::string& name, const LightItem* sun) {
+void Renderer::set_material(const std::string& name, const LightItem* sun, float draw_distance) {
   // First: loading a texture binds it to the active unit, which must not be the shadow map's.
   glActiveTexture(GL_TEXTURE0);
   glm::vec2 offset(0.0f);
@@ -207,8 +209,10 @@ void Renderer::set_material(const std::string& name, const LightItem* sun) {
     if (m.emissive) emission = 0.35f + 0.65f * darkness(sun);
   }
   glBindTexture(GL_TEXTURE_2D, tex);
-  lit_.set("u_uv_offset", offset);
-  lit_.set("u_emission", emission);
+  lit_->set("u_uv_offset", offset);
+  lit_->set("u_emission", emission);
+  lit_->set("u_fade_end", draw_distance);
+  lit_->set("u_fade_width", draw_distance * kDissolveShare);
 }
 
 namespace {
@@ -221,16 +225,18 @@ glm::vec3 fog_colour(const SkyState& state, const SkyLook& look) {
 
 void Renderer::draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun) {
   SkyLook look = sky_look(*sky().sky.get());  // drawn only with a sky material
-  sky_.use();
-  sky_.set("u_inverse_view_proj", glm::inverse(view_proj));
-  sky_.set("u_top", look.top);
-  sky_.set("u_horizon", look.horizon);
-  sky_.set("u_ground", look.ground);
-  sky_.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
-  sky_.set("u_sun_disc", look.sun && sun ? 1.0f : 0.0f);
-  sky_.set("u_stars", look.stars ? 1.0f : 0.0f);
+  const bool sun_disc = look.sun && sun;
+  ShaderProgram& program = sky_variants_.get((sun_disc ? shaders::kSkySun : 0u) | (look.stars ? shaders::kSkyStars : 0u));
+  program.use();
+  program.set("u_inverse_view_proj", glm::inverse(view_proj));
+  program.set("u_top", look.top);
+  program.set("u_horizon", look.horizon);
+  program.set("u_ground", look.ground);
+  program.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
+  program.set("u_sun_disc", sun_disc ? 1.0f : 0.0f);
+  program.set("u_stars", look.stars ? 1.0f : 0.0f);
   const SkyState& s = sky();
-  sky_.set("u_fog", s.fog ? glm::vec4(fog_colour(s, look), 1.0f) : glm::vec4(0.0f));
+  program.set("u_fog", s.fog ? glm::vec4(fog_colour(s, look), 1.0f) : glm::vec4(0.0f));
   glDepthMask(GL_FALSE);  // the depth test (LEQUAL against the cleared far plane) stays on
   glBindVertexArray(sky_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -268,10 +274,10 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   glDisable(GL_BLEND);
   gather_instances(scene, view, frustum, s, mirror);
   set_lights(scene, view, view_proj, sun);
-  draw_lit(frustum, s, sun, Layer::opaque);
+  draw_lit(frustum, view, s, sun, Layer::opaque);
   // The sky after the opaque world and at the far plane: it shades only the pixels nothing covers.
   if (sky().sky) draw_sky(view, view_proj, sun);
-  draw_lit(frustum, s, sun, Layer::transparent);
+  draw_lit(frustum, view, s, sun, Layer::transparent);
   if (scene.rain && !mirror) draw_rain(view, view_proj);
   glBindVertexArray(0);
 }
@@ -280,7 +286,13 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
                                 bool mirror) {
   s.instances.assign(1, Instance{});  // instance 0 draws the static batches as they are
   s.groups.clear();
-  std::vector<const DrawItem*> items;
+  s.nearest.clear();
+  struct Seen {
+    const DrawItem* item;
+    const GpuMesh* mesh;
+    float distance;  // from the eye to the mesh's bounding sphere
+  };
+  std::vector<Seen> items;
   // The mirror looks back from the driver's seat: through the bus, not at its own seats and walls.
   // In the cockpit the player is the driver, so the one sitting at the wheel is not drawn.
   SceneObject* followed = ObjectRef(view.follows).get();
@@ -288,28 +300,55 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
   const SceneObject* own_seat = view.cockpit && followed ? followed->find_in_children("DriverSeat") : nullptr;
   // From the driver's eyes the windscreen's tint covered only the middle of the view, a grey slab.
   const SceneObject* own_glass = view.cockpit && followed ? followed->find_in_children("Windscreen") : nullptr;
+  const GpuMesh* last_mesh = nullptr;
+  const std::string* last_name = nullptr;
   for (const DrawItem& it : scene.items) {
-    if (it.is_static || it.color.a <= 0.0f || it.shadow_only) continue;
+    if (batched(it) || it.color.a <= 0.0f || it.shadow_only) continue;
     if (own_bus && drawn_for(it, own_bus)) continue;
     if (own_seat && drawn_for(it, own_seat)) continue;
     if (own_glass && drawn_for(it, own_glass)) continue;
-    const GpuMesh& m = gpu_mesh(it.mesh);
+    // Runs of one mesh are common (a model's copies, a crowd): look the name up once a run.
+    if (!last_name || *last_name != it.mesh) {
+      last_mesh = &gpu_mesh(it.mesh);
+      last_name = &it.mesh;
+    }
+    const GpuMesh& m = *last_mesh;
     glm::vec3 c(it.model * glm::vec4(m.center(), 1.0f));
     float scale = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
                             glm::length(glm::vec3(it.model[2]))});
-    if (frustum.sphere_visible(c, m.radius() * scale)) items.push_back(&it);
+    const float radius = m.radius() * scale;
+    if (beyond_draw_distance(view.eye, c, radius, it.draw_distance) || !frustum.sphere_visible(c, radius)) continue;
+    items.push_back({&it, &m, std::max(glm::length(c - view.eye) - radius, 0.0f)});
   }
-  auto key = [&](const DrawItem* d) { return std::make_tuple(d->color.a < 0.999f, d->material, &gpu_mesh(d->mesh)); };
-  std::stable_sort(items.begin(), items.end(), [&](const DrawItem* a, const DrawItem* b) { return key(a) < key(b); });
-  for (const DrawItem* it : items) {
-    const GpuMesh* m = &gpu_mesh(it->mesh);
+  // Grouped by layer, material, mesh and draw distance; near to far within a group, so the depth
+  // test rejects what its own nearer copies hide.
+  auto key = [](const Seen& d) {
+    return std::make_tuple(d.item->color.a < 0.999f, std::cref(d.item->material), d.mesh, d.item->draw_distance,
+                           d.distance);
+  };
+  std::sort(items.begin(), items.end(), [&](const Seen& a, const Seen& b) { return key(a) < key(b); });
+  for (const Seen& seen : items) {
+    const DrawItem* it = seen.item;
     bool transparent = it->color.a < 0.999f;
-    if (s.groups.empty() || s.groups.back().mesh != m || s.groups.back().material != it->material ||
-        s.groups.back().transparent != transparent)
-      s.groups.push_back({m, it->material, transparent, s.instances.size(), 0});
+    if (s.groups.empty() || s.groups.back().mesh != seen.mesh || s.groups.back().material != it->material ||
+        s.groups.back().transparent != transparent || s.groups.back().draw_distance != it->draw_distance) {
+      s.groups.push_back({seen.mesh, it->material, transparent, s.instances.size(), 0, it->draw_distance});
+      s.nearest.push_back(seen.distance);
+    }
     s.instances.push_back({it->model, it->color});
     ++s.groups.back().count;
   }
+  // Opaque groups near to far by their nearest copy (the sort put it first in each group).
+  std::vector<size_t> order(s.groups.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (s.groups[a].transparent != s.groups[b].transparent) return !s.groups[a].transparent;
+    return !s.groups[a].transparent && s.nearest[a] < s.nearest[b];
+  });
+  std::vector<Group> sorted;
+  sorted.reserve(order.size());
+  for (size_t i : order) sorted.push_back(s.groups[i]);
+  s.groups.swap(sorted);
   s.stream.upload(s.instances);
 }
 
@@ -335,53 +374,65 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   }
   stats_.lights = int(lamps.size()) + (sun ? 1 : 0);
 
-  lit_.use();
-  lit_.set("u_view_proj", view_proj);
-  lit_.set("u_light_view_proj", light_view_proj_);
-  lit_.set("u_texture", 0);
-  lit_.set("u_shadow_map", 1);
-  lit_.set("u_shadows", shadow_ready_ ? 1 : 0);
-  lit_.set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
+  const bool fog = sky_state.fog && sky_state.fog_density > 0.0f;
+  lit_ = &lit_variants_.get((shadow_ready_ ? shaders::kLitShadows : 0u) | (lamps.empty() ? 0u : shaders::kLitLamps) |
+                            (fog ? shaders::kLitFog : 0u));
+  lit_->use();
+  lit_->set("u_view_proj", view_proj);
+  lit_->set("u_light_view_proj", light_view_proj_);
+  lit_->set("u_texture", 0);
+  lit_->set("u_shadow_map", 1);
+  lit_->set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
-  lit_.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
-  lit_.set("u_sun_color", sun ? sun->color : glm::vec3(0.0f));
-  lit_.set("u_ambient", glm::vec3(sky_state.ambient) * sky_light);
-  lit_.set("u_camera", view.eye);
-  lit_.set("u_fog", sky_state.fog ? glm::vec4(fog_colour(sky_state, look), sky_state.fog_density) : glm::vec4(0.0f));
-  lit_.set("u_light_count", int(lamps.size()));
+  lit_->set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
+  lit_->set("u_sun_color", sun ? sun->color : glm::vec3(0.0f));
+  lit_->set("u_ambient", glm::vec3(sky_state.ambient) * sky_light);
+  lit_->set("u_camera", view.eye);
+  lit_->set("u_fog", sky_state.fog ? glm::vec4(fog_colour(sky_state, look), sky_state.fog_density) : glm::vec4(0.0f));
+  lit_->set("u_light_count", int(lamps.size()));
   if (!lamps.empty()) {
-    lit_.set_array("u_light_position[0]", pos, int(lamps.size()));
-    lit_.set_array("u_light_color[0]", col, int(lamps.size()));
-    lit_.set_array("u_light_direction[0]", dir, int(lamps.size()));
+    lit_->set_array("u_light_position[0]", pos, int(lamps.size()));
+    lit_->set_array("u_light_color[0]", col, int(lamps.size()));
+    lit_->set_array("u_light_direction[0]", dir, int(lamps.size()));
   }
 }
 
-void Renderer::draw_lit(const Frustum& frustum, const PassStream& s, const LightItem* sun, Layer layer) {
-  lit_.use();
+void Renderer::draw_lit(const Frustum& frustum, const View& view, const PassStream& s, const LightItem* sun,
+                        Layer layer) {
+  lit_->use();
   // The scene is left-handed: seen from the front, triangles run clockwise on the screen.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  if (layer == Layer::opaque) {
-    for (size_t i = 0; i < batches_.size(); ++i) {
-      const StaticBatch& b = batches_[i];
-      if (!frustum.box_visible(b.lo, b.hi)) continue;
-      set_material(b.material, sun);
-      batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
-      count_draw(batch_meshes_[i]->index_count() / 3, 1);
-    }
-  }
-  for (const Group& g : s.groups) {
-    if (g.transparent != (layer == Layer::transparent)) continue;
+  // Near to far: first the moving things and the props (the bus in front of the camera, the shop
+  // fronts before the walls they stand on), then the batches.
+  auto draw_group = [&](const Group& g) {
     if (g.transparent) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    set_material(g.material, sun);
+    set_material(g.material, sun, g.draw_distance);
     g.mesh->draw_instances(s.stream.buffer(), g.first, g.count);
     count_draw(g.mesh->index_count() / 3, g.count);
+  };
+  for (const Group& g : s.groups)
+    if (g.transparent == (layer == Layer::transparent)) draw_group(g);
+  if (layer == Layer::opaque) {
+    std::vector<OrderedBox> boxes;
+    std::vector<size_t> seen;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+      if (!frustum.box_visible(batches_[i].lo, batches_[i].hi)) continue;
+      boxes.push_back({batches_[i].lo, batches_[i].hi});
+      seen.push_back(i);
+    }
+    for (size_t k : opaque_order(boxes, view.eye)) {
+      const size_t i = seen[k];
+      set_material(batches_[i].material, sun);
+      batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
+      count_draw(batch_meshes_[i]->index_count() / 3, 1);
+    }
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -11,6 +11,8 @@
 #include "render/gfx/gpu_mesh.h"
 #include "render/gfx/render_targets.h"
 #include "render/gfx/shader.h"
+#include "render/gfx/shader_sources.h"
+#include "render/gfx/shader_variants.h"
 #include "render/gfx/textures.h"
 #include "render/mesh/mesh_library.h"
 #include "render/rig/person_model.h"
@@ -84,11 +86,13 @@ class Renderer {
     std::string material;
     bool transparent;
     size_t first, count;
+    float draw_distance = 0.0f;  // its instances dissolve towards it (0: drawn at any distance)
   };
   struct PassStream {
     InstanceStream stream;
     std::vector<Instance> instances;
     std::vector<Group> groups;
+    std::vector<float> nearest;  // while gathering: each group's nearest copy, metres from the eye
   };
 
   const GpuMesh& gpu_mesh(const std::string& name);
@@ -103,17 +107,23 @@ class Renderer {
   // The sun, the ambient the sky gives, fog and the nearest lamps and headlights.
   void set_lights(const FrameScene& scene, const View& view, const glm::mat4& view_proj, const LightItem* sun);
   enum class Layer { opaque, transparent };
-  void draw_lit(const Frustum& frustum, const PassStream& stream, const LightItem* sun, Layer layer);
+  void draw_lit(const Frustum& frustum, const View& view, const PassStream& stream, const LightItem* sun,
+                Layer layer);
   void draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun);
   void draw_rain(const View& view, const glm::mat4& view_proj);
-  void set_material(const std::string& material, const LightItem* sun);
+  void set_material(const std::string& material, const LightItem* sun, float draw_distance = 0.0f);
   void count_draw(size_t triangles, size_t instances);
 
   RenderSettings settings_;
   std::filesystem::path assets_dir_;
   MeshLibrary meshes_;
   TextureCache textures_;
-  ShaderProgram lit_, depth_, sky_, rain_;
+  // The lit and sky shaders in the variants views need (shaders::LitFeature, SkyFeature); lit_ is
+  // the one this view draws with.
+  ShaderVariants lit_variants_{"lit", shaders::lit_vertex, shaders::lit_fragment, shaders::kLitFeatureNames};
+  ShaderVariants sky_variants_{"sky", shaders::sky_vertex, shaders::sky_fragment, shaders::kSkyFeatureNames};
+  ShaderProgram* lit_ = nullptr;
+  ShaderProgram depth_, rain_;
   std::map<std::string, std::unique_ptr<GpuMesh>> gpu_meshes_;
   std::vector<StaticBatch> batches_;
   std::vector<std::unique_ptr<GpuMesh>> batch_meshes_;

@@ -94,6 +94,7 @@ class MeshRenderer : public Component {
         .field("material", &MeshRenderer::material)
         .field("castShadows", &MeshRenderer::cast_shadows)
         .field("static", &MeshRenderer::is_static)
+        .field("drawDistance", &MeshRenderer::draw_distance)
         .property("texture", [](const MeshRenderer& m) { return m.textures_json(); }).on_object()
         .property("textureOffset", [](const MeshRenderer& m) { return m.offsets_json(); }).on_object();
   }
@@ -104,6 +105,9 @@ class MeshRenderer : public Component {
   MaterialRef material;
   bool cast_shadows = true;
   bool is_static = false;  // never moves: the renderer may batch it
+  // Metres from the eye beyond which it is not drawn (0: at any distance). Small repeated props
+  // (shop fronts, lamps) set one: they dissolve before it, over what stands behind them.
+  float draw_distance = 0.0f;
 
   json textures_json() const;
   json offsets_json() const;

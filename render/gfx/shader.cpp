@@ -35,12 +35,12 @@ ShaderProgram::~ShaderProgram() {
 }
 
 std::string ShaderProgram::build(const std::string& name, const char* vertex_body, const char* fragment_body,
-                                 GlslDialect dialect) {
+                                 GlslDialect dialect, const std::string& defines) {
   const char* dialect_name = dialect == GlslDialect::es_300 ? "GLSL ES 3.00" : "GLSL 3.30";
   GLuint vs = 0, fs = 0;
-  if (std::string e = compile(GL_VERTEX_SHADER, std::string(prelude(dialect)) + vertex_body, vs); !e.empty())
+  if (std::string e = compile(GL_VERTEX_SHADER, std::string(prelude(dialect)) + defines + vertex_body, vs); !e.empty())
     return "shader '" + name + "' (" + dialect_name + ", vertex): " + e;
-  if (std::string e = compile(GL_FRAGMENT_SHADER, std::string(prelude(dialect)) + fragment_body, fs); !e.empty()) {
+  if (std::string e = compile(GL_FRAGMENT_SHADER, std::string(prelude(dialect)) + defines + fragment_body, fs); !e.empty()) {
     glDeleteShader(vs);
     return "shader '" + name + "' (" + dialect_name + ", fragment): " + e;
   }

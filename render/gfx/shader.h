@@ -26,8 +26,9 @@ class ShaderProgram {
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
   // Compiles and links; returns an error text naming the program and the stage, or empty.
+  // `defines` (#define lines) go right after the prelude, to pick a variant of one source.
   std::string build(const std::string& name, const char* vertex_body, const char* fragment_body,
-                    GlslDialect dialect = kContextDialect);
+                    GlslDialect dialect = kContextDialect, const std::string& defines = {});
   bool valid() const { return program_ != 0; }
   void use() const { glUseProgram(program_); }
 

@@ -48,7 +48,6 @@ in vec4 v_light;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;  // the static casters with this frame's moving ones over them
-uniform int u_shadows;          // 1: the sun casts shadows
 uniform float u_shadow_depth_per_metre;
 uniform vec3 u_sun_direction;   // the way the sunlight travels
 uniform vec3 u_sun_color;       // colour x intensity; zero when there is no sun
@@ -60,24 +59,41 @@ uniform int u_light_count;
 uniform vec4 u_light_position[8];  // xyz, range
 uniform vec4 u_light_color[8];     // rgb x intensity, type (1 point, 2 spot)
 uniform vec4 u_light_direction[8]; // xyz forward of a spot
+uniform float u_fade_end;       // a prop's draw distance (0: none): it dissolves over the last
+uniform float u_fade_width;     // this many metres before it
 
 float sun_visibility(vec3 n) {
-  if (u_shadows == 0) return 1.0;
+#ifndef BL_SHADOWS
+  return 1.0;
+#else
   vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, -u_sun_direction), 0.0);
   float bias = (0.03 + 0.12 * slope) * u_shadow_depth_per_metre;  // a few centimetres, more on slopes
   // One tap: the map's linear filter compares the four nearest texels already.
   return texture(u_shadow_map, vec3(p.xy, p.z - bias));
+#endif
+}
+
+// An ordered 4x4 dither: a prop dissolves pixel by pixel as it nears its draw distance, instead of
+// popping, with no blending (it stays in the opaque layer and writes depth).
+float dither_threshold() {
+  ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+  int i = p.x + 4 * p.y;
+  const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                    3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+  return (bayer[i] + 0.5) / 16.0;
 }
 
 void main() {
+  if (u_fade_end > 0.0 && (u_fade_end - length(v_world - u_camera)) < u_fade_width * dither_threshold()) discard;
   vec4 albedo = texture(u_texture, v_uv) * v_color;
   if (albedo.a < 0.02) discard;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 light = u_ambient;
   light += u_sun_color * max(dot(n, -u_sun_direction), 0.0) * sun_visibility(n);
+#ifdef BL_LAMPS
   for (int i = 0; i < u_light_count; ++i) {
     vec3 to_light = u_light_position[i].xyz - v_world;
     float d = length(to_light);
@@ -91,13 +107,16 @@ void main() {
     }
     light += u_light_color[i].rgb * falloff * max(dot(n, l), 0.0);
   }
+#endif
   // Only the bright texels of an emissive material glow: a facade's lit windows, not its walls.
   float glow = u_emission * smoothstep(0.6, 0.85, max(albedo.r, max(albedo.g, albedo.b)));
   vec3 color = mix(albedo.rgb * light, albedo.rgb, glow);
+#ifdef BL_FOG
   if (u_fog.w > 0.0) {
     float f = u_fog.w * length(v_world - u_camera);
     color = mix(u_fog.rgb, color, clamp(exp(-f * f), 0.0, 1.0));
   }
+#endif
   o_color = vec4(color, albedo.a);
 }
 )";
@@ -115,19 +134,23 @@ void main() {}
 )";
 
 const char* const sky_vertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+out vec3 v_ray;
 void main() {
   // One triangle that covers the screen, at the far plane.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  // From the near plane to the far one: for a perspective view this is linear across the screen,
+  // so the corners' rays interpolate exactly and each pixel only normalises its own.
+  vec4 near = u_inverse_view_proj * vec4(p, -1.0, 1.0);
+  vec4 far = u_inverse_view_proj * vec4(p, 1.0, 1.0);
+  v_ray = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const sky_fragment = R"(
-in vec2 v_ndc;
+in vec3 v_ray;
 layout(location = 0) out vec4 o_color;
-uniform mat4 u_inverse_view_proj;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -143,21 +166,25 @@ float hash(vec3 p) {
 }
 
 void main() {
-  vec4 near = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
-  vec4 far = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+  vec3 dir = normalize(v_ray);
   float up = dir.y;
   vec3 color = up >= 0.0 ? mix(u_horizon, u_top, pow(clamp(up, 0.0, 1.0), 0.6))
                          : mix(u_horizon, u_ground, clamp(-up * 4.0, 0.0, 1.0));
+  // Both sides of a branch cost every pixel on a software rasteriser: the sun and the stars are
+  // compiled in only for the skies that show them.
+#ifdef BL_SUN
   if (u_sun_disc > 0.5) {
     float s = max(dot(dir, -u_sun_direction), 0.0);
     color += vec3(1.0, 0.9, 0.7) * (pow(s, 800.0) * 4.0 + pow(s, 12.0) * 0.25);
   }
+#endif
+#ifdef BL_STARS
   if (u_stars > 0.5 && up > 0.05) {
     vec3 cell = floor(dir * 220.0);
     float h = hash(cell);
     color += vec3(step(0.9975, h) * clamp(up * 3.0, 0.0, 1.0));
   }
+#endif
   if (u_fog.w > 0.0) color = mix(color, u_fog.rgb, clamp(1.0 - up * 3.0, 0.0, 1.0) * 0.85);
   o_color = vec4(color, 1.0);
 }

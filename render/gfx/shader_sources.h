@@ -1,16 +1,25 @@
 #pragma once
 // The renderer's shader sources, without their #version line (see shader.h).
+#include <string>
+#include <vector>
+
 namespace bl::render::shaders {
 
 // Meshes, instanced: per-vertex position, normal, uv, colour; per-instance model matrix and tint.
 extern const char* const lit_vertex;
 extern const char* const lit_fragment;
+// lit_fragment's optional features (render/gfx/shader_variants.h), bit by bit: the sun's shadow
+// tap, the lamps and headlights, the fog. The city by day has neither lamps nor fog.
+enum LitFeature : unsigned { kLitShadows = 1, kLitLamps = 2, kLitFog = 4 };
+inline const std::vector<std::string> kLitFeatureNames = {"BL_SHADOWS", "BL_LAMPS", "BL_FOG"};
 // The same geometry into the sun's shadow map.
 extern const char* const depth_vertex;
 extern const char* const depth_fragment;
 // A full-screen triangle behind everything: the sky gradient, sun and stars.
 extern const char* const sky_vertex;
 extern const char* const sky_fragment;
+enum SkyFeature : unsigned { kSkySun = 1, kSkyStars = 2 };
+inline const std::vector<std::string> kSkyFeatureNames = {"BL_SUN", "BL_STARS"};
 // Rain streaks that wrap around the camera.
 extern const char* const rain_vertex;
 extern const char* const rain_fragment;

@@ -41,6 +41,7 @@ void expand_models(std::vector<DrawItem>& items, ModelLibrary& models, std::vect
       d.material = p.paint && !it->material.empty() ? it->material : p.material;
       d.cast_shadows = it->cast_shadows;
       d.is_static = it->is_static;
+      d.draw_distance = it->draw_distance;
       d.source = it->source;
     }
   }

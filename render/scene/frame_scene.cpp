@@ -45,6 +45,7 @@ FrameScene gather_scene(Runtime& runtime, PersonModels* people) {
         }
         d.cast_shadows = mr->cast_shadows;
         d.is_static = mr->is_static;
+        d.draw_distance = mr->draw_distance;
         d.source = mr->component_id();
         f.items.push_back(std::move(d));
       } else if (auto* l = dynamic_cast<Light*>(c.get())) {

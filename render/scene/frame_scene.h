@@ -26,6 +26,7 @@ struct DrawItem {
   SlotId source;         // the MeshRenderer (or Animator) it came from
   glm::vec4 tint{1.0f};  // the renderer's own colour, before its material's
   bool shadow_only = false;  // drawn into the shadow map alone (a modelled person's shadow)
+  float draw_distance = 0.0f;  // metres; beyond it not drawn (0: always). Static ones are not batched.
 };
 
 enum class LightType { directional, point, spot };

@@ -28,6 +28,7 @@ uint64_t static_signature(const std::vector<DrawItem>& items) {
     mix(h, &d.model[0][0], sizeof d.model);
     mix(h, &d.color[0], sizeof d.color);
     mix(h, &d.cast_shadows, sizeof d.cast_shadows);
+    mix(h, &d.draw_distance, sizeof d.draw_distance);
   }
   return h;
 }
@@ -37,7 +38,7 @@ std::vector<StaticBatch> build_static_batches(const std::vector<DrawItem>& items
   using Key = std::tuple<std::string, bool, int, int>;
   std::map<Key, StaticBatch> batches;
   for (const DrawItem& d : items) {
-    if (!d.is_static) continue;
+    if (!batched(d)) continue;
     glm::vec3 at(d.model[3]);
     int cx = int(std::floor(at.x / cell_size)), cz = int(std::floor(at.z / cell_size));
     StaticBatch& b = batches[Key{d.material, d.cast_shadows, cx, cz}];

@@ -21,12 +21,16 @@ struct StaticBatch {
   size_t sources = 0;   // how many renderers went into it
 };
 
+// Whether an item goes into a batch: static, and drawn at any distance (a prop with a draw
+// distance is culled and cut one by one, which a merged mesh cannot be).
+inline bool batched(const DrawItem& d) { return d.is_static && d.draw_distance <= 0.0f; }
+
 using MeshLookup = std::function<std::shared_ptr<const MeshData>(const std::string&)>;
 
 // A fingerprint of the static items (which, where, how they look); a change means a rebuild.
 uint64_t static_signature(const std::vector<DrawItem>& items);
 
-// Merges the static items; the others are left out.
+// Merges the batched items; the others are left out.
 std::vector<StaticBatch> build_static_batches(const std::vector<DrawItem>& items, const MeshLookup& meshes,
                                               float cell_size);
 

@@ -41,34 +41,64 @@ void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const 
   depth_.use();
   depth_.set("u_view_proj", light_view_proj_);
 
-  // The moving casters in the light's view, and the texels their depth can cover: under the sun's
-  // orthographic view a caster's shadow lies within its own outline, so this square around its
-  // bounding sphere is all it changes of the map.
   PassStream& s = *shadow_stream_;
   s.instances.assign(1, Instance{});
   s.groups.clear();
   DirtyTiles covered(size);
-  std::vector<const DrawItem*> items;
-  for (const DrawItem& it : scene.items)
-    if (!it.is_static && it.cast_shadows && it.color.a > 0.5f) items.push_back(&it);
-  std::sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
-  for (const DrawItem* it : items) {
-    const GpuMesh& m = gpu_mesh(it->mesh);
-    glm::vec3 c0(it->model * glm::vec4(m.center(), 1.0f));
-    float scale = std::max({glm::length(glm::vec3(it->model[0])), glm::length(glm::vec3(it->model[1])),
-                            glm::length(glm::vec3(it->model[2]))});
-    const float radius = m.radius() * scale;
-    if (!frustum.sphere_visible(c0, radius)) continue;
-    glm::vec4 ndc = light_view_proj_ * glm::vec4(c0, 1.0f);
-    covered.add(glm::vec2(ndc) * 0.5f + 0.5f, radius * texels_per_metre + 1.0f);
-    if (s.groups.empty() || s.groups.back().mesh != &m) s.groups.push_back({&m, "", false, s.instances.size(), 0});
-    s.instances.push_back({it->model, it->color});
-    ++s.groups.back().count;
-  }
-  s.stream.upload(s.instances);
-
   const StaticShadowKey key{snapped, dir, size, extent, batch_signature_};
-  if (!static_shadow_key_ || !(*static_shadow_key_ == key)) {
+  const bool redraw_static = !static_shadow_key_ || !(*static_shadow_key_ == key);
+  // The props (static, one by one rather than batched) go with the static casters: drawn only when
+  // the static depth is, and only those whose shadow can fall in the square.
+  std::vector<const DrawItem*> moving, props;
+  for (const DrawItem& it : scene.items) {
+    if (!it.cast_shadows || it.color.a <= 0.5f || batched(it)) continue;
+    if (!it.is_static) moving.push_back(&it);
+    else if (redraw_static) props.push_back(&it);
+  }
+  auto by_mesh = [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; };
+  std::sort(moving.begin(), moving.end(), by_mesh);
+  std::sort(props.begin(), props.end(), by_mesh);
+  // Appends the casters in the light's view as instanced groups; returns the groups' range.
+  auto gather = [&](const std::vector<const DrawItem*>& items, bool track) {
+    const size_t first_group = s.groups.size();
+    const GpuMesh* m = nullptr;
+    const std::string* name = nullptr;
+    for (const DrawItem* it : items) {
+      if (!name || *name != it->mesh) {
+        m = &gpu_mesh(it->mesh);
+        name = &it->mesh;
+      }
+      glm::vec3 c0(it->model * glm::vec4(m->center(), 1.0f));
+      float scale = std::max({glm::length(glm::vec3(it->model[0])), glm::length(glm::vec3(it->model[1])),
+                              glm::length(glm::vec3(it->model[2]))});
+      const float radius = m->radius() * scale;
+      if (!frustum.sphere_visible(c0, radius)) continue;
+      if (track) {
+        glm::vec4 ndc = light_view_proj_ * glm::vec4(c0, 1.0f);
+        covered.add(glm::vec2(ndc) * 0.5f + 0.5f, radius * texels_per_metre + 1.0f);
+      }
+      if (s.groups.size() == first_group || s.groups.back().mesh != m)
+        s.groups.push_back({m, "", false, s.instances.size(), 0});
+      s.instances.push_back({it->model, it->color});
+      ++s.groups.back().count;
+    }
+    return std::make_pair(first_group, s.groups.size());
+  };
+  // The moving casters in the light's view, and the texels their depth can cover: under the sun's
+  // orthographic view a caster's shadow lies within its own outline, so this square around its
+  // bounding sphere is all it changes of the map.
+  const auto moving_groups = gather(moving, true);
+  const auto prop_groups = gather(props, false);
+  s.stream.upload(s.instances);
+  auto draw_groups = [&](std::pair<size_t, size_t> range) {
+    for (size_t i = range.first; i < range.second; ++i) {
+      const Group& g = s.groups[i];
+      g.mesh->draw_instances(s.stream.buffer(), g.first, g.count);
+      count_draw(g.mesh->index_count() / 3, g.count);
+    }
+  };
+
+  if (redraw_static) {
     static_shadow_key_ = key;
     static_shadow_.bind();
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -77,6 +107,7 @@ void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const 
       batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
       count_draw(batch_meshes_[i]->index_count() / 3, 1);
     }
+    draw_groups(prop_groups);
     ++stats_.static_shadow_draws;
     shadow_map_.copy_from(static_shadow_, 0, 0, size, size);
   } else {
@@ -87,10 +118,7 @@ void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const 
   }
   moving_covered_ = covered.runs();
   shadow_map_.bind();
-  for (const Group& g : s.groups) {
-    g.mesh->draw_instances(s.stream.buffer(), g.first, g.count);
-    count_draw(g.mesh->index_count() / 3, g.count);
-  }
+  draw_groups(moving_groups);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
 }

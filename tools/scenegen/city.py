@@ -50,9 +50,10 @@ def build_streets(scene, desc):
             c = g.add(g.grid_point((jx, jz), sp), (w / 2 + 1.2, 0, w / 2 + 1.2))
             # its arm reaches out over the junction
             lamp = lamps.child(f"Lamp_{jx}_{jz}", pos=c, rot=(0, 225, 0))
-            lamp.child("Post").mesh(models.ref("street_lamp.glb", "Body"), static=True)
+            lamp.child("Post").mesh(models.ref("street_lamp.glb", "Body"), static=True, draw_distance=PROP_DISTANCE)
             bulb = models.node_position("street_lamp.glb", "Lamp")
-            lamp.child("Head", pos=bulb).mesh(models.ref("street_lamp.glb", "Lamp"), static=True, shadows=False)
+            lamp.child("Head", pos=bulb).mesh(models.ref("street_lamp.glb", "Lamp"), static=True, shadows=False,
+                                              draw_distance=PROP_DISTANCE)
             lamp.child("Light", pos=(bulb[0], bulb[1] - 0.3, bulb[2])).comp(
                 "Light", kind="point", color=[1.0, 0.82, 0.55, 1], intensity=2.2, range=30)
             street_furniture.corner_bin(lamp)
@@ -97,12 +98,14 @@ def signal_head(parent, name, oid, pos, facing):
     front of it, that the junction's TrafficSignal switches on and off."""
     model = "traffic_light.glb"
     head = parent.child(name, oid=oid, pos=pos, rot=(0, g.yaw_of(facing), 0))
-    head.child("Pole").mesh(models.ref(model, "Body"), static=True)
+    head.child("Pole").mesh(models.ref(model, "Body"), static=True, draw_distance=PROP_DISTANCE)
     for lamp in ("Red", "Amber", "Green"):
         x, y, z = models.node_position(model, lamp)
         head.child(f"{lamp}Dark", pos=(x, y, z - 0.02)).mesh("sphere", size=(0.24, 0.24, 0.05),
-                                                          material=f"Signal_{lamp}_Dark", shadows=False)
-        head.child(lamp, active=False, pos=(x, y, z)).mesh(models.ref(model, lamp), shadows=False)
+                                                          material=f"Signal_{lamp}_Dark", shadows=False,
+                                                          draw_distance=PROP_DISTANCE)
+        head.child(lamp, active=False, pos=(x, y, z)).mesh(models.ref(model, lamp), shadows=False,
+                                                           draw_distance=PROP_DISTANCE)
     return head
 
 
@@ -153,6 +156,12 @@ def build_houses(block, inner, rng):
 
 
 FACADE_WIDTH = 4.0  # the facade modules' width (tools/models/)
+# Draw distances (metres from the eye; the renderer dissolves a prop over the last fifth of it).
+# Beyond them a house is its box, whose texture has the windows; a signal or a lamp is a few
+# pixels; a tree, a big silhouette over the roofs, goes farther.
+FACADE_DISTANCE = 120
+PROP_DISTANCE = 160
+TREE_DISTANCE = 240
 
 
 def street_level(house, qx, qz, size_x, height, size_z, rng):
@@ -167,7 +176,8 @@ def street_level(house, qx, qz, size_x, height, size_z, rng):
             kind = "facade_door" if m % 3 == 1 else rng.choice(["facade_shop", "facade_shop", "facade_window"])
             pos = (dx * (depth / 2 + 0.01) + along[0] * t, 0.1 - height / 2, dz * (depth / 2 + 0.01) + along[1] * t)
             house.child(f"Front{dx}{dz}_{m}", pos=pos, rot=(0, yaw, 0)).mesh(models.ref(f"{kind}.glb", "Body"),
-                                                                           static=True)
+                                                                           static=True,
+                                                                           draw_distance=FACADE_DISTANCE)
 
 
 def build_park(block, inner, rng):
@@ -177,7 +187,7 @@ def build_park(block, inner, rng):
         x, z = rng.uniform(-inner / 2 + 4, inner / 2 - 4), rng.uniform(-inner / 2 + 4, inner / 2 - 4)
         tree = block.child(f"Tree{i}", pos=(x, 0, z), rot=(0, (97 * i) % 360, 0))
         kind = "tree_pine" if i % 3 == 2 else "tree_broadleaf"
-        tree.child("Tree").mesh(models.ref(f"{kind}.glb", "Body"), static=True)
+        tree.child("Tree").mesh(models.ref(f"{kind}.glb", "Body"), static=True, draw_distance=TREE_DISTANCE)
         tree.comp("BoxCollider", size=[0.6, 6, 0.6], center=[0, 3, 0])
 
 

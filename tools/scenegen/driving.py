@@ -142,7 +142,8 @@ class Hooks:
                                                              shadows=False)
             stop.child("Pose", oid=f"{ids[k]}_pose", pos=(0, -1.15, 0))
             # The shelter's open side faces the road (its model faces +z: turned to face -x here).
-            stop.child("Shelter", pos=(5.4, -1.2, 0), rot=(0, 270, 0)).mesh(models.ref("stop_shelter.glb", "Body"))
+            stop.child("Shelter", pos=(5.4, -1.2, 0), rot=(0, 270, 0)).mesh(models.ref("stop_shelter.glb", "Body"),
+                                                                            draw_distance=160)
             sign = stop.child("Sign", oid=f"{ids[k]}_sign", pos=(4.2, -1.2, 2.5))
             sign.child("Pole", pos=(0, 1.4, 0)).mesh("cylinder", size=(0.12, 2.8, 0.12), color=(0.6, 0.6, 0.6, 1))
             sign.child("Plate", pos=(0, 2.7, 0)).mesh("box", size=(0.7, 0.5, 0.05), color=P.STOP)

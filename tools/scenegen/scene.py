@@ -46,7 +46,7 @@ class Obj:
         return o
 
     def mesh(self, mesh="box", size=(1, 1, 1), color=(1, 1, 1, 1), material=None, static=False, offset=None,
-             shadows=True):
+             shadows=True, draw_distance=None):
         fields = {"mesh": mesh, "size": r3(size), "color": r3(color)}
         if material:
             fields["material"] = material
@@ -56,6 +56,8 @@ class Obj:
             fields["offset"] = r3(offset)
         if not shadows:
             fields["castShadows"] = False
+        if draw_distance:
+            fields["drawDistance"] = draw_distance
         return self.comp("MeshRenderer", **fields)
 
 

@@ -48,7 +48,14 @@ void FollowCamera::place(float blend) {
     const float allowed = hit ? std::clamp(hit->distance - clearance, 0.0f, free) : free;
     const float dt = rt().delta_time();
     reach_ = blend >= 1.0f || allowed < reach_ ? allowed : reach_ + (allowed - reach_) * (1.0f - std::exp(-kEaseOut * dt));
-    pos = head + line * (std::min(reach_, free) / free);
+    const float kept = std::min(reach_, free) / free;
+    pos = head + line * kept;
+    // Pulled in, the camera also rises and looks down over the driver's head, as a boom folding
+    // up, so the driver and the street ahead stay in view rather than a shoulder filling it;
+    // where something overhead is in the way of that, it stays on the straight line.
+    const glm::vec3 raised = pos + glm::vec3(0.0f, rise * (1.0f - kept), 0.0f);
+    if (kept < 1.0f && !rt().physics().line_cast_past(head, raised, uint32_t(obstacle_mask), t->id().packed()))
+      pos = raised;
   }
   object().set_position(pos);
   const glm::vec3 look = head - pos;

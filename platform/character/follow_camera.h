@@ -2,7 +2,7 @@
 // The camera behind the walking character: keeps `distance` behind and `height` above its
 // target, easing toward that spot, and looks at the target's head. Whatever stands between the
 // head and that spot (a house behind a driver stepping out of its door) pulls the camera in front
-// of it at once; it eases back out once the way is clear.
+// of it at once, rising to look down over the driver; it eases back out once the way is clear.
 #include <cstdint>
 #include <optional>
 
@@ -24,7 +24,8 @@ class FollowCamera : public Component {
         .field("lookHeight", &FollowCamera::look_height)
         .field("damping", &FollowCamera::damping)
         .field("obstacleMask", &FollowCamera::obstacle_mask)
-        .field("clearance", &FollowCamera::clearance);
+        .field("clearance", &FollowCamera::clearance)
+        .field("rise", &FollowCamera::rise);
   }
 
   ObjectRef target;
@@ -34,6 +35,7 @@ class FollowCamera : public Component {
   float damping = 6.0f;  // per second; 0 snaps
   int obstacle_mask = -1;   // physics layers that block the view (all by default)
   float clearance = 0.35f;  // metres kept in front of an obstacle, so its face never fills the view
+  float rise = 1.0f;        // metres it rises when pulled all the way in (in proportion before)
 
   void started() override;
   void late_update() override;

@@ -90,7 +90,8 @@ LevelResult Autopilot::play_loaded(Mode mode, int level) {
   r.level = level;
   r.coins_before = rt_.store().get_int(keys::mony);
   const double start = rt_.time();
-  Pilot pilot(route_for(mode, level), mode == Mode::offroad ? 9.0f : 12.5f);
+  // Off-road it keeps to its cruise; on the city's long straights it drives at the town's 50 km/h.
+  Pilot pilot(route_for(mode, level), mode == Mode::offroad ? 9.0f : 12.5f, mode == Mode::city ? 13.9f : 0.0f);
   std::string driving_scene = rt_.active_scene() ? rt_.active_scene()->name() : "";
   while (rt_.time() - start < options_.timeout) {
     Scene* scene = rt_.active_scene();

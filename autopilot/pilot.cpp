@@ -26,12 +26,21 @@ constexpr float kLineMargin = 1.5f;
 // it has: later than that, it would be crossing on red.
 constexpr float kAmberGoSeconds = 2.0f;
 // It keeps behind the traffic car ahead in its lane: looks this far, stops this far short of it.
-constexpr float kCarSight = 35.0f;
+constexpr float kCarSight = 45.0f;
 constexpr float kCarGap = 4.0f;
 constexpr uint32_t kCarLayers = 1u << 9;
 // A head that is for the bus stands at its stop line on the kerb to the right of its lanes,
 // facing it: no farther right of the bus's front than this.
 constexpr float kHeadRightOfLane = 10.0f;
+
+// Corners: it looks this far plus a metre per m/s ahead for them, and takes a right angle at
+// this speed (m/s). The open speed is given up this gently (m/s²), with this margin (m) on top.
+constexpr float kTurnSight = 26.0f;
+constexpr float kCornerSpeed = 4.5f;
+constexpr float kOpenBraking = 1.5f;
+constexpr float kOpenMargin = 10.0f;
+// What "no limit" reads as from the lights and the traffic ahead.
+constexpr float kNoLimit = 1e6f;
 
 // Signed angle in degrees from `from` to `to` about the vertical axis (positive: to the right).
 float heading_error(glm::vec3 from, glm::vec3 to) {
@@ -118,14 +127,7 @@ void Pilot::drive(Runtime& rt, SceneObject& bus, float speed) {
   float err = heading_error(bus.forward(), to);
   d.steer = std::clamp(err / 28.0f, -1.0f, 1.0f);
 
-  // Slow down before corners and for the finish; keep the cruising speed elsewhere.
-  float turn = route_->turn_ahead(along_ + 4.0f, 22.0f + speed);
-  float target_speed = cruise_;
-  if (turn > 50.0f) target_speed = 4.5f;
-  else if (turn > 20.0f) target_speed = 6.5f;
-  if (std::abs(err) > 35.0f) target_speed = std::min(target_speed, 4.0f);
-  float to_end = route_->length() - along_;
-  if (to_end < 30.0f) target_speed = std::min(target_speed, 6.0f);
+  float target_speed = lane_limit(speed, err);
   target_speed = std::min(target_speed, light_limit(rt, bus, speed));
   target_speed = std::min(target_speed, car_limit(rt, bus));
   float e = target_speed - speed;
@@ -138,6 +140,26 @@ void Pilot::drive(Runtime& rt, SceneObject& bus, float speed) {
   d.handbrake = false;
 }
 
+float Pilot::lane_limit(float speed, float heading_error) const {
+  // Slow down before corners and for the finish; keep the cruising speed elsewhere.
+  const float turn = route_->turn_ahead(along_ + 4.0f, kTurnSight - 4.0f + speed);
+  float limit = cruise_;
+  if (turn > 50.0f) limit = kCornerSpeed;
+  else if (turn > 20.0f) limit = 6.5f;
+  if (std::abs(heading_error) > 35.0f) limit = std::min(limit, 4.0f);
+  const float to_end = route_->length() - along_;
+  if (to_end < 30.0f) limit = std::min(limit, 6.0f);
+  // On a long straight it drives at the open speed: only where the lane stays straight for as far
+  // as easing from it back to the cruise takes, and then as far as the corner's look-ahead above
+  // reaches with a margin, so that a corner is met from the cruise as it would be without it.
+  if (limit >= cruise_ && open_ > cruise_) {
+    const float ease = (open_ * open_ - cruise_ * cruise_) / (2.0f * kOpenBraking);
+    const float clear = ease + kTurnSight + open_ + kOpenMargin;
+    if (to_end > clear + 30.0f && route_->straight_for(along_, clear)) limit = open_;
+  }
+  return limit;
+}
+
 float Pilot::car_limit(Runtime& rt, SceneObject& bus) {
   // A traffic car stopped at a light, or slower than the bus, is in its lane ahead: as a driver
   // sees it, along the middle of the lane at the height of a car's body.
@@ -147,12 +169,12 @@ float Pilot::car_limit(Runtime& rt, SceneObject& bus) {
   front.y = bus.position().y + 0.8f;
   glm::vec3 ahead = bus.forward();
   ahead.y = 0.0f;
-  if (glm::length(ahead) < 1e-3f) return cruise_;
+  if (glm::length(ahead) < 1e-3f) return kNoLimit;
   const auto hit = rt.physics().line_cast(front, front + glm::normalize(ahead) * kCarSight, kCarLayers);
-  if (!hit) return cruise_;
+  if (!hit) return kNoLimit;
   // Only one driving its way: a car coming across or toward it waits for the bus itself.
   const SceneObject* car = ObjectRef(SlotId::unpack(hit->body_user)).get();
-  if (!car || glm::dot(car->forward(), bus.forward()) < 0.5f) return cruise_;
+  if (!car || glm::dot(car->forward(), bus.forward()) < 0.5f) return kNoLimit;
   return std::sqrt(2.0f * kStopBraking * std::max(0.0f, hit->distance - kCarGap));
 }
 
@@ -190,7 +212,7 @@ std::optional<Pilot::LightAhead> Pilot::light_ahead(glm::vec3 front, glm::vec3 f
     if (ahead < 0.0f || ahead > kLightSight || aside < 0.0f || aside > kHeadRightOfLane) continue;
     if (best && best->distance <= ahead) continue;
     const auto lit = [](const ObjectRef& lamp) { return lamp && lamp->active_in_hierarchy(); };
-    best = LightAhead{ahead, lit(h.red) ? 'r' : lit(h.amber) ? 'a' : 'g'};
+    best = LightAhead{ahead, lit(h.red) ? 'r' : lit(h.amber) ? 'a' : 'g', head};
   }
   return best;
 }
@@ -204,14 +226,16 @@ float Pilot::light_limit(Runtime& rt, SceneObject& bus, float speed) {
   const std::optional<LightAhead> light = light_ahead(front, bus.forward());
   if (!light || light->lamp == 'g') {
     amber_ = AmberChoice::none;
-    return cruise_;
+    return kNoLimit;
   }
+  if (light->head != amber_head_) amber_ = AmberChoice::none;
+  amber_head_ = light->head;
   const float room = light->distance - kLineMargin;
   // Chosen once, as the light turns amber (or as the bus first sees it amber): braking for the
   // line brings the bus ever closer to it, and must not turn into going on.
   if (light->lamp == 'a' && amber_ == AmberChoice::none)
     amber_ = light->distance < speed * kAmberGoSeconds ? AmberChoice::go : AmberChoice::stop;
-  if (amber_ == AmberChoice::go) return cruise_;
+  if (amber_ == AmberChoice::go) return kNoLimit;
   // Stop at the line: slow along an even braking, then hold the brake once there.
   if (room < 0.8f) {
     holding_ = true;

@@ -4,6 +4,7 @@
 // engine-start control when it is on screen.
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,9 @@ namespace bl::autopilot {
 
 class Pilot {
  public:
-  Pilot(const Route* route, float cruise_speed) : route_(route), cruise_(cruise_speed) {}
+  // `open_speed` (at least the cruise) is what it drives on a straight that runs on clear ahead.
+  Pilot(const Route* route, float cruise_speed, float open_speed)
+      : route_(route), cruise_(cruise_speed), open_(std::max(open_speed, cruise_speed)) {}
 
   void think(Runtime& rt);
   int stops_served() const { return stops_; }
@@ -33,7 +36,7 @@ class Pilot {
   void walk_driver(Runtime& rt, SceneObject& driver, SceneObject& bus);
   void drive(Runtime& rt, SceneObject& bus, float speed);
   void count_seated(SceneObject& bus);
-  // The most the lights ahead let it drive now, m/s (the cruising speed when they let it on).
+  // The most the lights ahead let it drive now, m/s (kNoLimit, very large, when they let it on).
   float light_limit(Runtime& rt, SceneObject& bus, float speed);
   // The traffic-light heads of the scene, found once; the nearest of them that is for the bus
   // ahead, with the lamp it shows ('r', 'a', 'g').
@@ -43,14 +46,20 @@ class Pilot {
   struct LightAhead {
     float distance;  // m from the bus's front to the head, which stands at the stop line
     char lamp;
+    const SceneObject* head;
   };
   void find_heads(Runtime& rt);
   std::optional<LightAhead> light_ahead(glm::vec3 front, glm::vec3 forward) const;
-  // The most the traffic car ahead in its lane lets it drive now, m/s.
+  // The most the traffic car ahead in its lane lets it drive now, m/s (very large with none).
   float car_limit(Runtime& rt, SceneObject& bus);
+
+  // The speed the lane lets it drive at `along_`, m/s: the open speed where the lane runs straight
+  // and clear for as far as it takes to slow down for what comes next, slower before turns.
+  float lane_limit(float speed, float heading_error) const;
 
   const Route* route_;
   float cruise_;
+  float open_;
   float along_ = 0.0f;      // progress along the route, metres
   bool had_control_ = false;
   int stops_ = 0;
@@ -59,6 +68,9 @@ class Pilot {
   // What it chose at the amber ahead: having chosen to go on, it does not stop at its red.
   enum class AmberChoice { none, stop, go };
   AmberChoice amber_ = AmberChoice::none;
+  // The head the choice was for: the next junction's light is a new choice, even when it shows
+  // red from the moment the bus is past this one.
+  const SceneObject* amber_head_ = nullptr;
   std::vector<Head> heads_;
   bool heads_found_ = false;
   bool holding_ = false;         // standing at a red line, the brake held

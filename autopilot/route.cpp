@@ -62,6 +62,14 @@ float Route::turn_ahead(float distance, float ahead) const {
   return glm::degrees(std::acos(c));
 }
 
+bool Route::straight_for(float distance, float ahead) const {
+  constexpr float kStep = 4.0f, kMaxDegrees = 3.0f;
+  const glm::vec3 now = direction_at(distance);
+  for (float d = kStep; d < ahead + kStep; d += kStep)
+    if (glm::dot(now, direction_at(distance + std::min(d, ahead))) < std::cos(glm::radians(kMaxDegrees))) return false;
+  return true;
+}
+
 std::vector<Route> load_routes(const std::filesystem::path& file, std::string& error, std::optional<Route>* free) {
   std::ifstream in(file);
   if (!in) {

@@ -23,6 +23,9 @@ struct Route {
   glm::vec3 direction_at(float distance) const;
   // How sharply the lane turns within the next `ahead` metres, in degrees (0 straight).
   float turn_ahead(float distance, float ahead) const;
+  // Whether the lane keeps its heading (within a few degrees) all the way from `distance` to
+  // `distance + ahead`: no corner in between, not even one that a later bend turns back.
+  bool straight_for(float distance, float ahead) const;
 };
 
 // Reads every level's route of a scene ("<scenes>/<Scene>.routes.json"); empty with an error text on failure.

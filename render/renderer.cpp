@@ -61,6 +61,7 @@ std::string Renderer::init() {
   lit_ = &lit_variants_.get(lit_variants_.all());
   if (std::string e = depth_.build("depth", shaders::depth_vertex, shaders::depth_fragment); !e.empty()) return e;
   if (std::string e = rain_.build("rain", shaders::rain_vertex, shaders::rain_fragment); !e.empty()) return e;
+  if (std::string e = particles_.init(); !e.empty()) return e;
   shadow_stream_ = std::make_unique<PassStream>();
   main_stream_ = std::make_unique<PassStream>();
   mirror_stream_ = std::make_unique<PassStream>();
@@ -104,7 +105,7 @@ std::string Renderer::check_es_shaders() {
   }
   if (std::string e = lit_variants_.check(GlslDialect::es_300); !e.empty()) return e;
   if (std::string e = sky_variants_.check(GlslDialect::es_300); !e.empty()) return e;
-  return {};
+  return ParticlePass::check_es();
 }
 
 const GpuMesh& Renderer::gpu_mesh(const std::string& name) {
@@ -279,6 +280,10 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   if (sky().sky) draw_sky(view, view_proj, sun);
   draw_lit(frustum, view, s, sun, Layer::transparent);
   if (scene.rain && !mirror) draw_rain(view, view_proj);
+  if (!mirror) {
+    stats_.particles = particles_.draw(particles(), rt().time(), view_proj, view.eye);
+    if (stats_.particles > 0) count_draw(2, size_t(stats_.particles));
+  }
   glBindVertexArray(0);
 }
 

@@ -15,6 +15,7 @@
 #include "render/gfx/shader_variants.h"
 #include "render/gfx/textures.h"
 #include "render/mesh/mesh_library.h"
+#include "render/particles/particle_pass.h"
 #include "render/rig/person_model.h"
 #include "render/scene/frame_scene.h"
 #include "render/scene/frustum.h"
@@ -48,6 +49,7 @@ struct RenderStats {
   int lights = 0;
   int characters = 0;
   int static_shadow_draws = 0;  // 1 when the static casters' shadow had to be drawn again
+  int particles = 0;            // sparks and dust drawn in the main view
 };
 
 // The main view as the last frame drew it.
@@ -124,6 +126,7 @@ class Renderer {
   ShaderVariants sky_variants_{"sky", shaders::sky_vertex, shaders::sky_fragment, shaders::kSkyFeatureNames};
   ShaderProgram* lit_ = nullptr;
   ShaderProgram depth_, rain_;
+  ParticlePass particles_;
   std::map<std::string, std::unique_ptr<GpuMesh>> gpu_meshes_;
   std::vector<StaticBatch> batches_;
   std::vector<std::unique_ptr<GpuMesh>> batch_meshes_;

@@ -164,11 +164,13 @@ void BusSounds::fixed_update() {
     // A hit lasts a few steps: it sounds once, at its whole impulse, when the steps of it end.
     if (excess > 0.0f) {
       hit_impulse_ += body->mass * excess;
+      hit_push_ += dv;
       ++hit_steps_;
     }
     if ((excess <= 0.0f || hit_steps_ >= 5) && hit_steps_ > 0) {
-      impact(hit_impulse_);
+      impact(hit_impulse_, hit_push_);
       hit_impulse_ = 0.0f;
+      hit_push_ = glm::vec3(0.0f);
       hit_steps_ = 0;
     }
   }
@@ -176,11 +178,12 @@ void BusSounds::fixed_update() {
   has_velocity_ = true;
 }
 
-void BusSounds::impact(float impulse) {
+void BusSounds::impact(float impulse, glm::vec3 push) {
   if (impulse < minImpulse || rt().time() < quiet_until_) return;
   quiet_until_ = rt().time() + 0.3;
   ++impacts_;
   last_impulse_ = impulse;
+  last_push_ = glm::length(push) > 1e-5f ? glm::normalize(push) : glm::vec3(0.0f);
   // The hit the player hears is the hit the level counts: only the bus the player drives.
   if (const auto* v = object().get_component<VehicleController>(); v && v->player_control())
     level_incidents().count_collision(rt().time(), impulse);
@@ -197,6 +200,7 @@ void BusSounds::disabled() {
     stop(s);
   has_velocity_ = false;
   hit_impulse_ = 0.0f;
+  hit_push_ = glm::vec3(0.0f);
   hit_steps_ = 0;
   door_open_ = -1;
   rolled_ = false;

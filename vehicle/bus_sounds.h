@@ -45,6 +45,7 @@ class BusSounds : public Component {
         .property("squeal", [](const BusSounds& s) { return double(s.squeal_); })
         .property("impacts", [](const BusSounds& s) { return s.impacts_; })
         .property("lastImpulse", [](const BusSounds& s) { return double(s.last_impulse_); })
+        .property("lastPush", [](const BusSounds& s) { return json::array({s.last_push_.x, s.last_push_.y, s.last_push_.z}); })
         .property("gearChanges", [](const BusSounds& s) { return s.gear_changes_; })
         .property("airBrakes", [](const BusSounds& s) { return s.air_brakes_; });
   }
@@ -76,6 +77,8 @@ class BusSounds : public Component {
 
   int impacts() const { return impacts_; }
   float last_impulse() const { return last_impulse_; }
+  // Along the ground, the way the last hit pushed the bus: away from what it struck.
+  glm::vec3 last_push() const { return last_push_; }
   int gear_changes() const { return gear_changes_; }
 
  private:
@@ -83,7 +86,7 @@ class BusSounds : public Component {
   void events(float speed_kmh, int gear);
   void tyres(float dt, float speed_kmh);
   void wind(float speed_kmh);
-  void impact(float impulse);
+  void impact(float impulse, glm::vec3 push);
 
   float load_ = 0.0f;
   float squeal_ = 0.0f;
@@ -96,10 +99,12 @@ class BusSounds : public Component {
   bool has_velocity_ = false;
   uint64_t velocity_version_ = 0, pose_version_ = 0;  // the body's, at the last step
   float hit_impulse_ = 0.0f;  // N s of the hit going on
+  glm::vec3 hit_push_{0.0f};  // its change of velocity so far
   int hit_steps_ = 0;
   double quiet_until_ = 0.0;  // one impact sound per hit, not one per physics step of it
   int impacts_ = 0;
   float last_impulse_ = 0.0f;
+  glm::vec3 last_push_{0.0f};
   int gear_changes_ = 0;
   int air_brakes_ = 0;
 };

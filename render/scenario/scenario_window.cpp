@@ -289,6 +289,7 @@ class ScenarioWindow final : public scenario::WindowDriver {
     if (p.property == "follows") return drawn.view ? object_name(drawn.view->follows) : json(nullptr);
     if (p.property == "drawCalls") return stats.draw_calls;
     if (p.property == "triangles") return stats.triangles;
+    if (p.property == "particles") return stats.particles;
     if (p.property == "oneColour") {
       glm::ivec2 win = session_.window_size();
       return one_colour_share(read_pixels({0, 0, float(win.x), float(win.y)}));

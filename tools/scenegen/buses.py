@@ -174,6 +174,8 @@ def build_bus(scene, parent, i, prefix, hooks):
     closed = doors.child("CloseDoor", oid=f"{prefix}bus{i}_closed")
     model_part(closed, doors_at, i, "Door_Closed", name="Leaves")
     bus.comp("BusSounds", Doors=opened.id, **{f: f"{prefix}bus{i}_snd_{clip}" for f, _, clip, _ in BUS_SOUNDS})
+    # sparks off the city's paved streets, dust off the country's dirt tracks
+    bus.comp("ImpactBursts", dirt=hooks.mode == "offroad")
     door_cam = bus.child("DoorCam", oid=f"{prefix}bus{i}_doorcam", active=False, pos=(6, 2.5, L / 2 + 4),
                          rot=(15, 235, 0))
     door_cam.comp("Camera", fov=55, depth=5)

@@ -84,12 +84,15 @@ STOP_LINE = 8.5
 
 
 def signal_offset(j):
-    """Where a junction's cycle starts: spread over tenths of the cycle, so that neighbouring
-    junctions, and those along one street, change at different times. (Green waves north and
-    east were tried: a bus stopping at its stops and slowing for its turns falls out of them, and
-    the levels took longer.)"""
+    """Where a junction's cycle starts: a tenth of the cycle later with each junction east, and a
+    tenth earlier with each junction north, so that neighbours never change at once. A tenth is
+    less than a block's drive from a standing start takes, so a bus that pulls away from a red
+    light as it turns green finds the next one along still green, whichever way it drives. (Green
+    waves north and east for a moving bus were tried: a bus stopping at its stops and slowing for
+    its turns falls out of them, and the levels took longer. Spreading the starts by three and
+    seven tenths a block put most next lights at red for a bus pulling away, every way.)"""
     cycle = 2 * (SIGNAL_GREEN + SIGNAL_AMBER + SIGNAL_ALL_RED)
-    return round(((j[0] * 3 + j[1] * 7) % 10) * cycle / 10, 2)
+    return round(((j[0] * 1 + j[1] * 9) % 10) * cycle / 10, 2)
 
 
 def signal_head(parent, name, oid, pos, facing):

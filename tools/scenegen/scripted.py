@@ -139,13 +139,41 @@ def build(scene, root, index, lane, level, prefix, mode):
     for kind in kinds:
         if kind in ("timer", "timer_chain"):
             cut_rests += cut_scenes(root, lane, level, kind, prefix, base, where)
-    # The other pieces, in route order, each in the middle of one of the longest clear stretches.
+    # The other pieces, each in a clear stretch of its own (see place_pieces).
     others = [k for k in kinds if k not in ("timer", "timer_chain")]
-    room = sorted(free_stretches(level, cut_rests), key=lambda s: s[0] - s[1])[:len(others)]
-    if len(room) < len(others):
-        raise ValueError(f"{where} ({level['name']}): no clear stretch for every scripted piece")
-    for kind, (a, b) in zip(others, sorted(room)):
+    place = place_pieces if mode == "city" else place_in_middles
+    for kind, at in place(level, others, free_stretches(level, cut_rests), where):
         if kind == "announcements":
-            announcements(root, lane, (a + b) / 2, index, prefix, base)
+            announcements(root, lane, at, index, prefix, base)
         elif kind == "stop_and_show":
-            stop_and_show(root, lane, (a + b) / 2, prefix, base)
+            stop_and_show(root, lane, at, prefix, base)
+
+
+def place_in_middles(level, kinds, stretches, where):
+    """Each piece in the middle of one of the longest clear stretches, in route order."""
+    room = sorted(stretches, key=lambda s: s[0] - s[1])[:len(kinds)]
+    if len(room) < len(kinds):
+        raise ValueError(f"{where} ({level['name']}): no clear stretch for every scripted piece")
+    return [(kind, (a + b) / 2) for kind, (a, b) in zip(kinds, sorted(room))]
+
+
+def place_pieces(level, kinds, stretches, where):
+    """Where each piece stands, metres along the lane. A stop-and-show halts the bus dead: it goes
+    at the start of the clear stretch that begins soonest after a stop, where the bus is still
+    slow from standing there, so that it costs the level none of the runs where a bus gets up to
+    speed. The announcements, which only play, go in the middle of the longest stretch left."""
+    free = list(stretches)
+    if len(free) < len(kinds):
+        raise ValueError(f"{where} ({level['name']}): no clear stretch for every scripted piece")
+    out = []
+    if "stop_and_show" in kinds:
+        def after_stop(s):
+            before = [r for r in level["stops"] if r <= s[0]]
+            return s[0] - max(before) if before else math.inf
+        chosen = min(free, key=lambda s: (after_stop(s), s[0]))
+        free.remove(chosen)
+        out.append(("stop_and_show", chosen[0]))
+    if "announcements" in kinds:
+        a, b = max(free, key=lambda s: (s[1] - s[0], -s[0]))
+        out.append(("announcements", (a + b) / 2))
+    return out

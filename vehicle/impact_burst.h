@@ -24,10 +24,17 @@ struct BurstShape {
 // biggest from `full_impulse` on. Every particle is gone within a second.
 std::optional<BurstShape> burst_shape(float impulse, float min_impulse, float full_impulse, Ground ground);
 
-// The burst's particles, born at `now` at `contact`, thrown back off the struck thing (`away`:
-// the way the hit pushed the bus) and up; they come to rest on the ground at `floor` height.
-// The same seed throws the same burst.
+// The burst's particles, born at `now` at `contact`, thrown off the struck thing (`away`: the way
+// the hit pushed the bus), along its face and up, and carrying some of `carried` (the bus's
+// velocity: what is torn off a scraping bus goes on with it a little); they come to rest on the
+// ground at `floor` height. The same seed throws the same burst.
 void emit_burst(ParticleField& field, const BurstShape& shape, Ground ground, glm::vec3 contact, glm::vec3 away,
-                float floor, double now, uint32_t seed);
+                glm::vec3 carried, float floor, double now, uint32_t seed);
+
+// Where on the bus's box (`half` extents about `center`, in the bus's own space) a hit that pushed
+// it along `push` (bus space) struck it, at `height` above its origin: on the face against the
+// push, towards the end of it that led into the obstacle, as the bus moved along `velocity`
+// (bus space). A bus scraping a wall meets it with its front corner, not mid-flank.
+glm::vec3 struck_point(glm::vec3 half, glm::vec3 center, glm::vec3 push, glm::vec3 velocity, float height);
 
 }  // namespace bl::vehicle

@@ -41,7 +41,7 @@ TEST(BusHudOnFoot, FollowsTheWalkingDriverThroughTheOpening) {
   EXPECT_FALSE(hud.on_foot);
   EXPECT_TRUE(hud.player_control);
 
-  // City level 0: stops 45 m and 105 m along the lane, the bus waiting 15 m along it.
+  // City level 0: stops 45 m and 160 m along the lane, the bus waiting 15 m along it.
   EXPECT_EQ(hud.goal, NextGoal::Kind::stop);
   EXPECT_NEAR(hud.goal_m, 30.0f, 1.5f);
   auto armed_stop = [] {
@@ -60,11 +60,11 @@ TEST(BusHudOnFoot, FollowsTheWalkingDriverThroughTheOpening) {
   first->get_component<Civilian_Pick>()->NextCP->set_active(true);
   hud = bus_hud();
   EXPECT_EQ(hud.goal, NextGoal::Kind::stop);
-  EXPECT_NEAR(hud.goal_m, 90.0f, 1.5f);
+  EXPECT_NEAR(hud.goal_m, 145.0f, 1.5f);
   armed_stop()->get_component<physics::BoxTrigger>()->remove();
   hud = bus_hud();
   EXPECT_EQ(hud.goal, NextGoal::Kind::finish);
-  EXPECT_GT(hud.goal_m, 90.0f);
+  EXPECT_GT(hud.goal_m, 145.0f);
 
   Game_Handler::instance->Controller_Off();
   EXPECT_FALSE(bus_hud().goal.has_value()) << "no directions while the game has the controls";

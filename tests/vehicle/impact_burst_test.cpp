@@ -43,7 +43,7 @@ TEST(ImpactBurst, ParticlesFlyOffTheStruckSideAndAreGoneWithinASecond) {
     ParticleField field;
     const glm::vec3 contact(10.0f, 0.8f, 5.0f), away(0.0f, 0.0f, -1.0f);  // a wall ahead pushed the bus back
     const double now = 100.0;
-    emit_burst(field, shape, ground, contact, away, 0.05f, now, 7);
+    emit_burst(field, shape, ground, contact, away, glm::vec3(0.0f), 0.05f, now, 7);
     ASSERT_EQ(field.all().size(), size_t(shape.count)) << name;
     EXPECT_EQ(field.live(now + 0.01), size_t(shape.count)) << name;
     EXPECT_EQ(field.live(now + 1.0), 0u) << name;
@@ -60,6 +60,25 @@ TEST(ImpactBurst, ParticlesFlyOffTheStruckSideAndAreGoneWithinASecond) {
     ASSERT_FALSE(late.empty());
     EXPECT_LT(late.size(), early.size() + 1);
     EXPECT_GT(early.front().color.a, late.front().color.a);
+  }
+}
+
+TEST(ImpactBurst, StrikesTheFaceAgainstThePushAtTheEndThatLedIn) {
+  // The city bus's box: 2.5 x 2.9 x 10.5 m about its middle, 1.75 m up. +x is its right, +z ahead.
+  const glm::vec3 half(1.25f, 1.45f, 5.25f), center(0.0f, 1.75f, 0.0f);
+  struct Case {
+    const char* what;
+    glm::vec3 push, velocity, expected;
+  } cases[] = {
+      {"driven straight into a wall", {0, 0, -1}, {0, 0, 6}, {0, 0.8f, 5.25f}},
+      {"scraping a wall on its right, going ahead", {-1, 0, -0.05f}, {0.1f, 0, 2}, {1.25f, 0.8f, 5.25f}},
+      {"scraping a wall on its left, reversing", {1, 0, 0}, {0, 0, -1.5f}, {-1.25f, 0.8f, -5.25f}},
+      {"struck from behind, standing", {0, 0, 1}, {0, 0, 0}, {0, 0.8f, -5.25f}},
+      {"its left flank into a car, turning left", {0.9f, 0, -0.3f}, {-1, 0, 3}, {-1.25f, 0.8f, 5.25f}},
+  };
+  for (const Case& c : cases) {
+    const glm::vec3 p = struck_point(half, center, c.push, c.velocity, 0.8f);
+    EXPECT_NEAR(glm::distance(p, c.expected), 0.0f, 0.01f) << c.what << ": at " << p.x << ", " << p.z;
   }
 }
 

@@ -42,6 +42,10 @@ constexpr float kOpenMargin = 10.0f;
 // What "no limit" reads as from the lights and the traffic ahead.
 constexpr float kNoLimit = 1e6f;
 
+// Rolling up to a red it knows is about to turn green, it means to reach the line this many
+// seconds after the green comes on.
+constexpr float kGreenMargin = 0.2f;
+
 // Signed angle in degrees from `from` to `to` about the vertical axis (positive: to the right).
 float heading_error(glm::vec3 from, glm::vec3 to) {
   float a = std::atan2(from.x, from.z), b = std::atan2(to.x, to.z);
@@ -49,6 +53,12 @@ float heading_error(glm::vec3 from, glm::vec3 to) {
   while (d > 180) d -= 360;
   while (d < -180) d += 360;
   return d;
+}
+
+template <typename H>
+char lamp_of(const H& h) {
+  const auto lit = [](const ObjectRef& lamp) { return lamp && lamp->active_in_hierarchy(); };
+  return lit(h.red) ? 'r' : lit(h.amber) ? 'a' : 'g';
 }
 
 SceneObject* boarding_volume(SceneObject& bus) {
@@ -80,6 +90,8 @@ void Pilot::think(Runtime& rt) {
     if (auto* b = hud->Engine_start->get_component<Button>()) b->press();
     return;
   }
+  if (!heads_found_) find_heads(rt);
+  watch_heads(rt.time());
   // 3. Drive while the bus is ours; hands off while a stop or a cut-scene has it.
   if (control) {
     auto* body = bus->get_component<physics::Body>();
@@ -195,6 +207,21 @@ void Pilot::find_heads(Runtime& rt) {
   heads_found_ = true;
 }
 
+void Pilot::watch_heads(double now) {
+  for (Head& h : heads_) {
+    const char lamp = lamp_of(h);
+    if (lamp == h.shown) continue;
+    if (lamp == 'r') h.red_since = h.shown == 'a' ? now : -1.0;  // a red first seen may be half over
+    if (lamp == 'g' && h.shown == 'r' && h.red_since >= 0.0) red_seconds_ = float(now - h.red_since);
+    h.shown = lamp;
+  }
+}
+
+float Pilot::time_to_green(const Head& h, double now) const {
+  if (h.shown != 'r' || h.red_since < 0.0 || red_seconds_ <= 0.0f) return 0.0f;
+  return std::max(0.0f, float(h.red_since + double(red_seconds_) - now));
+}
+
 std::optional<Pilot::LightAhead> Pilot::light_ahead(glm::vec3 front, glm::vec3 forward) const {
   std::optional<LightAhead> best;
   glm::vec3 heading(forward.x, 0.0f, forward.z);
@@ -211,8 +238,7 @@ std::optional<Pilot::LightAhead> Pilot::light_ahead(glm::vec3 front, glm::vec3 f
     const float aside = glm::dot(glm::vec3(to.x, 0.0f, to.z), right);
     if (ahead < 0.0f || ahead > kLightSight || aside < 0.0f || aside > kHeadRightOfLane) continue;
     if (best && best->distance <= ahead) continue;
-    const auto lit = [](const ObjectRef& lamp) { return lamp && lamp->active_in_hierarchy(); };
-    best = LightAhead{ahead, lit(h.red) ? 'r' : lit(h.amber) ? 'a' : 'g', head};
+    best = LightAhead{ahead, lamp_of(h), &h};
   }
   return best;
 }
@@ -228,8 +254,8 @@ float Pilot::light_limit(Runtime& rt, SceneObject& bus, float speed) {
     amber_ = AmberChoice::none;
     return kNoLimit;
   }
-  if (light->head != amber_head_) amber_ = AmberChoice::none;
-  amber_head_ = light->head;
+  if (light->state != amber_head_) amber_ = AmberChoice::none;
+  amber_head_ = light->state;
   const float room = light->distance - kLineMargin;
   // Chosen once, as the light turns amber (or as the bus first sees it amber): braking for the
   // line brings the bus ever closer to it, and must not turn into going on.
@@ -241,7 +267,14 @@ float Pilot::light_limit(Runtime& rt, SceneObject& bus, float speed) {
     holding_ = true;
     return 0.0f;
   }
-  return std::sqrt(2.0f * kStopBraking * room);
+  const float stop = std::sqrt(2.0f * kStopBraking * room);
+  // A red it would reach long before it turns green: it eases off early and rolls up to the line
+  // as the green comes on, instead of braking late and standing there. The even braking above
+  // still caps it, should the light stay red longer than it has learnt.
+  if (light->lamp == 'r')
+    if (const float wait = time_to_green(*light->state, rt.time()); wait > 0.0f)
+      return std::min(stop, room / (wait + kGreenMargin));
+  return stop;
 }
 
 void Pilot::count_seated(SceneObject& bus) {

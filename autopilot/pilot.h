@@ -42,13 +42,20 @@ class Pilot {
   // ahead, with the lamp it shows ('r', 'a', 'g').
   struct Head {
     ObjectRef head, red, amber, green;
+    char shown = 0;           // the lamp it showed when last watched; 0 before the first look
+    double red_since = -1.0;  // game time it was seen to turn red; -1 when not seen
   };
   struct LightAhead {
     float distance;  // m from the bus's front to the head, which stands at the stop line
     char lamp;
-    const SceneObject* head;
+    const Head* state;
   };
   void find_heads(Runtime& rt);
+  // Every head's lamp, watched each frame: when each was seen turning red, and from a whole red
+  // seen through how long the lights stay red.
+  void watch_heads(double now);
+  // Seconds until the red ahead turns green, as far as the watching tells; 0 when unknown.
+  float time_to_green(const Head& h, double now) const;
   std::optional<LightAhead> light_ahead(glm::vec3 front, glm::vec3 forward) const;
   // The most the traffic car ahead in its lane lets it drive now, m/s (very large with none).
   float car_limit(Runtime& rt, SceneObject& bus);
@@ -68,11 +75,13 @@ class Pilot {
   // What it chose at the amber ahead: having chosen to go on, it does not stop at its red.
   enum class AmberChoice { none, stop, go };
   AmberChoice amber_ = AmberChoice::none;
-  // The head the choice was for: the next junction's light is a new choice, even when it shows
-  // red from the moment the bus is past this one.
-  const SceneObject* amber_head_ = nullptr;
+
   std::vector<Head> heads_;
   bool heads_found_ = false;
+  // The head the amber choice was for: the next junction's light is a new choice, even when it
+  // shows red from the moment the bus is past this one.
+  const Head* amber_head_ = nullptr;
+  float red_seconds_ = 0.0f;     // how long a light stays red, once seen whole
   bool holding_ = false;         // standing at a red line, the brake held
 };
 

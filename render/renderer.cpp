@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <tuple>
 
@@ -210,6 +211,8 @@ void Renderer::set_material(const std::string& name, const LightItem* sun, float
     if (m.emissive) emission = 0.35f + 0.65f * darkness(sun);
   }
   glBindTexture(GL_TEXTURE_2D, tex);
+  // A plain colour draws without sampling: the white texel would cost a filtered read a pixel.
+  use_lit(tex != textures_.white());
   lit_->set("u_uv_offset", offset);
   lit_->set("u_emission", emission);
   lit_->set("u_fade_end", draw_distance);
@@ -380,32 +383,61 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   stats_.lights = int(lamps.size()) + (sun ? 1 : 0);
 
   const bool fog = sky_state.fog && sky_state.fog_density > 0.0f;
-  lit_ = &lit_variants_.get((shadow_ready_ ? shaders::kLitShadows : 0u) | (lamps.empty() ? 0u : shaders::kLitLamps) |
-                            (fog ? shaders::kLitFog : 0u));
-  lit_->use();
-  lit_->set("u_view_proj", view_proj);
-  lit_->set("u_light_view_proj", light_view_proj_);
-  lit_->set("u_texture", 0);
-  lit_->set("u_shadow_map", 1);
-  lit_->set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
+  view_features_ = (shadow_ready_ ? shaders::kLitShadows : 0u) | (lamps.empty() ? 0u : shaders::kLitLamps) |
+                   (fog ? shaders::kLitFog : 0u);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
-  lit_->set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
-  lit_->set("u_sun_color", sun ? sun->color : glm::vec3(0.0f));
-  lit_->set("u_ambient", glm::vec3(sky_state.ambient) * sky_light);
-  lit_->set("u_camera", view.eye);
-  lit_->set("u_fog", sky_state.fog ? glm::vec4(fog_colour(sky_state, look), sky_state.fog_density) : glm::vec4(0.0f));
-  lit_->set("u_light_count", int(lamps.size()));
-  if (!lamps.empty()) {
-    lit_->set_array("u_light_position[0]", pos, int(lamps.size()));
-    lit_->set_array("u_light_color[0]", col, int(lamps.size()));
-    lit_->set_array("u_light_direction[0]", dir, int(lamps.size()));
+  // Set on each variant the view draws with, the first time it does (a program keeps its own).
+  const glm::vec3 sun_direction = sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0);
+  const glm::vec3 sun_color = sun ? sun->color : glm::vec3(0.0f);
+  const glm::vec3 ambient = glm::vec3(sky_state.ambient) * sky_light;
+  const glm::vec4 fog_uniform =
+      sky_state.fog ? glm::vec4(fog_colour(sky_state, look), sky_state.fog_density) : glm::vec4(0.0f);
+  const int count = int(lamps.size());
+  std::array<glm::vec4, shaders::kMaxLights> lamp_pos, lamp_col, lamp_dir;
+  std::copy(pos, pos + count, lamp_pos.begin());
+  std::copy(col, col + count, lamp_col.begin());
+  std::copy(dir, dir + count, lamp_dir.begin());
+  const glm::vec3 eye = view.eye;
+  view_uniforms_ = [=, this](ShaderProgram& p) {
+    p.set("u_view_proj", view_proj);
+    p.set("u_light_view_proj", light_view_proj_);
+    p.set("u_texture", 0);
+    p.set("u_shadow_map", 1);
+    p.set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
+    p.set("u_sun_direction", sun_direction);
+    p.set("u_sun_color", sun_color);
+    p.set("u_ambient", ambient);
+    p.set("u_camera", eye);
+    p.set("u_fog", fog_uniform);
+    p.set("u_light_count", count);
+    if (count > 0) {
+      p.set_array("u_light_position[0]", lamp_pos.data(), count);
+      p.set_array("u_light_color[0]", lamp_col.data(), count);
+      p.set_array("u_light_direction[0]", lamp_dir.data(), count);
+    }
+  };
+  view_uniforms_set_ = 0;
+  lit_ = nullptr;
+}
+
+void Renderer::use_lit(bool textured) {
+  const unsigned features = view_features_ | (textured ? shaders::kLitTexture : 0u);
+  ShaderProgram& p = lit_variants_.get(features);
+  if (lit_ != &p) {
+    p.use();
+    lit_ = &p;
+  }
+  // Per variant asked for: a failed one stands in as the full variant, set up once all the same.
+  if (!(view_uniforms_set_ & (1u << features))) {
+    view_uniforms_(p);
+    view_uniforms_set_ |= 1u << features;
   }
 }
 
 void Renderer::draw_lit(const Frustum& frustum, const View& view, const PassStream& s, const LightItem* sun,
                         Layer layer) {
-  lit_->use();
+  lit_ = nullptr;  // the sky's program may be in use: the first material binds the lit one again
   // The scene is left-handed: seen from the front, triangles run clockwise on the screen.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);

@@ -2,6 +2,7 @@
 // The 3D renderer: the sun's shadow map, the sky, the scene's meshes (static ones merged into
 // batches, the rest instanced), lights, fog and rain, and the rear-view mirror in the cockpit.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -114,6 +115,8 @@ class Renderer {
   void draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun);
   void draw_rain(const View& view, const glm::mat4& view_proj);
   void set_material(const std::string& material, const LightItem* sun, float draw_distance = 0.0f);
+  // Draws on with the view's variant of the lit shader, with or without the material's texture.
+  void use_lit(bool textured);
   void count_draw(size_t triangles, size_t instances);
 
   RenderSettings settings_;
@@ -125,6 +128,9 @@ class Renderer {
   ShaderVariants lit_variants_{"lit", shaders::lit_vertex, shaders::lit_fragment, shaders::kLitFeatureNames};
   ShaderVariants sky_variants_{"sky", shaders::sky_vertex, shaders::sky_fragment, shaders::kSkyFeatureNames};
   ShaderProgram* lit_ = nullptr;
+  unsigned view_features_ = 0;  // what this view's lighting needs of the lit shader
+  std::function<void(ShaderProgram&)> view_uniforms_;  // this view's camera, sun, lamps and fog
+  unsigned view_uniforms_set_ = 0;  // the variants (by index, as bits) that have them already
   ShaderProgram depth_, rain_;
   ParticlePass particles_;
   std::map<std::string, std::unique_ptr<GpuMesh>> gpu_meshes_;

@@ -75,19 +75,20 @@ float sun_visibility(vec3 n) {
 #endif
 }
 
-// An ordered 4x4 dither: a prop dissolves pixel by pixel as it nears its draw distance, instead of
-// popping, with no blending (it stays in the opaque layer and writes depth).
+// A screen-space dither (interleaved gradient noise: arithmetic only, no table to look up): a prop
+// dissolves pixel by pixel as it nears its draw distance instead of popping, with no blending (it
+// stays in the opaque layer and writes depth).
 float dither_threshold() {
-  ivec2 p = ivec2(gl_FragCoord.xy) & 3;
-  int i = p.x + 4 * p.y;
-  const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
-                                    3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
-  return (bayer[i] + 0.5) / 16.0;
+  return fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
 }
 
 void main() {
   if (u_fade_end > 0.0 && (u_fade_end - length(v_world - u_camera)) < u_fade_width * dither_threshold()) discard;
+#ifdef BL_TEXTURE
   vec4 albedo = texture(u_texture, v_uv) * v_color;
+#else
+  vec4 albedo = v_color;
+#endif
   if (albedo.a < 0.02) discard;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;

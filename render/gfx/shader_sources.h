@@ -9,9 +9,10 @@ namespace bl::render::shaders {
 extern const char* const lit_vertex;
 extern const char* const lit_fragment;
 // lit_fragment's optional features (render/gfx/shader_variants.h), bit by bit: the sun's shadow
-// tap, the lamps and headlights, the fog. The city by day has neither lamps nor fog.
-enum LitFeature : unsigned { kLitShadows = 1, kLitLamps = 2, kLitFog = 4 };
-inline const std::vector<std::string> kLitFeatureNames = {"BL_SHADOWS", "BL_LAMPS", "BL_FOG"};
+// tap, the lamps and headlights, the fog, the material's texture. The city by day has neither
+// lamps nor fog, and most of its pixels (roads, grass, cars) are plain colours.
+enum LitFeature : unsigned { kLitShadows = 1, kLitLamps = 2, kLitFog = 4, kLitTexture = 8 };
+inline const std::vector<std::string> kLitFeatureNames = {"BL_SHADOWS", "BL_LAMPS", "BL_FOG", "BL_TEXTURE"};
 // The same geometry into the sun's shadow map.
 extern const char* const depth_vertex;
 extern const char* const depth_fragment;

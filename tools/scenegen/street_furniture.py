@@ -1,7 +1,8 @@
 """The city's street furniture: zebra crossings at every junction's approaches, kerbs round the
 sidewalks, a bin by every junction's lamp, and the parks' paths with benches along them. All of it
 static decoration (no colliders: the bus never reaches a sidewalk's furniture, and nobody needs to
-walk round a bin), drawn from the models in assets/models and merged into the static batches."""
+walk round a bin), drawn from the models in assets/models: the crossings and kerbs merged into the
+static batches, the bins and benches one by one near the camera (a draw distance)."""
 import geometry as g
 import models
 
@@ -10,6 +11,8 @@ PATH = (0.72, 0.66, 0.55, 1)
 # The crossing lies between the junction's edge (the crossing street's kerb, w / 2 out) and the
 # stop line (tools/scenegen/city.py's STOP_LINE, 8.5 m), which traffic waits behind.
 CROSSING_FROM_CENTRE = 7.1
+# Metres from the eye beyond which a bin or a bench (knee-high, a few pixels there) is not drawn.
+SMALL_PROP_DISTANCE = 120
 
 
 def crossings(roads, n, sp, w):
@@ -37,7 +40,8 @@ def kerbs(block, sp, w):
 
 def corner_bin(lamp):
     """A litter bin on the sidewalk beside a junction's lamp post (the lamp's own frame)."""
-    lamp.child("Bin", pos=(1.1, 0.12, -0.9)).mesh(models.ref("bin.glb", "Body"), static=True)
+    lamp.child("Bin", pos=(1.1, 0.12, -0.9)).mesh(models.ref("bin.glb", "Body"), static=True,
+                                                   draw_distance=SMALL_PROP_DISTANCE)
 
 
 def park_paths(block, inner):
@@ -55,6 +59,7 @@ def park_paths(block, inner):
         if any(abs(pos[0] - p[0]) < 2.2 and abs(pos[2] - p[2]) < 2.2 for p in trees):
             continue
         bench = block.child(f"Bench{k}", pos=pos, rot=(0, yaw, 0))
-        bench.child("Seat").mesh(models.ref("bench.glb", "Body"), static=True)
+        bench.child("Seat").mesh(models.ref("bench.glb", "Body"), static=True, draw_distance=SMALL_PROP_DISTANCE)
         if k % 3 == 0:
-            bench.child("Bin", pos=(1.3, 0, 0.1)).mesh(models.ref("bin.glb", "Body"), static=True)
+            bench.child("Bin", pos=(1.3, 0, 0.1)).mesh(models.ref("bin.glb", "Body"), static=True,
+                                                       draw_distance=SMALL_PROP_DISTANCE)

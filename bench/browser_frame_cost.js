@@ -26,6 +26,7 @@ async function main() {
     await g.tap('PolicyAccept', 'the policy panel\'s Accept button', limitMs);
     await g.tap('Overlay.Agree', 'the consent form\'s Agree button', limitMs);
     await g.tap('PrivacyAccept', 'the privacy panel\'s Accept button', limitMs);
+    await g.tap('Overlay.Close', 'the first ad\'s Close button', limitMs);
     await g.seen(/^scene: Manu$/, limitMs);
     await g.tap('DemoPlay', 'the Play button');
     await g.tap('CityMode', 'the city mode button');

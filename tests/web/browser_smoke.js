@@ -173,6 +173,9 @@ async function main() {
     // The driver walks to the bus's front door (the same pedal says WALK on foot), where START
     // comes up.
     const walk = await g.waitDrawn('Touch.throttle', limitMs, 'the WALK control');
+    // The level opens behind a fade that takes the screen's touches (as any full-screen picture).
+    await g.until(() => !Module.ccall('bl_drawn_element', 'string', ['string'], ['Fade_out']), null, 30000,
+      'the level\'s opening fade did not end');
     await g.shot(outDir, 'city_on_foot.png');
     await g.page.touchscreen.touchStart(walk[0] + walk[2] / 2, walk[1] + walk[3] / 2);
     await g.waitDrawn('Engine_start', 60000, 'the START button at the bus\'s door').finally(() => g.page.touchscreen.touchEnd());
@@ -199,16 +202,21 @@ async function main() {
     await g.tap('Tilt', 'the pause panel\'s Tilt button');
     await g.shot(outDir, 'city_pause_tilt.png');
     await g.tap('Resume', 'the pause panel\'s Resume button');
-    const steerWhenTilted = async (beta) => {
+    // The steering follows the tilt at the wheel's own pace: each reading waits for it to settle.
+    const steerWhenTilted = async (beta, settled) => {
       await g.page.evaluate((b) => dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: b, gamma: 0 })), beta);
-      await sleep(1500);
-      return Number(await g.value('BusDrive.steerAngle'));
+      let angle = NaN;
+      for (let i = 0; i < 60 && !(angle === angle && settled(angle)); ++i) {
+        await sleep(250);
+        angle = Number(await g.value('BusDrive.steerAngle'));
+      }
+      return angle;
     };
-    const right = await steerWhenTilted(20);
+    const right = await steerWhenTilted(20, (a) => Math.abs(a) > 5);
     await g.shot(outDir, 'city_tilted.png');
-    const left = await steerWhenTilted(-20);
-    const level = await steerWhenTilted(0);
-    check(Math.abs(right) > 5 && Math.abs(left) > 5 && Math.sign(right) === -Math.sign(left) && Math.abs(level) < 2,
+    const level = await steerWhenTilted(0, (a) => Math.abs(a) < 1);
+    const left = await steerWhenTilted(-20, (a) => Math.abs(a) > 5 && Math.sign(a) === -Math.sign(right));
+    check(Math.abs(right) > 5 && Math.abs(left) > 5 && Math.sign(right) === -Math.sign(left) && Math.abs(level) < 1,
       `tilting the device steers the bus (${right.toFixed(1)} degrees one way, ${left.toFixed(1)} the other, ${level.toFixed(1)} level)`);
     await g.tap('Pause', 'the pause button');
     await g.tap('Home', 'the pause panel\'s Main menu button');

@@ -1,11 +1,10 @@
 // A page's orientation angles read as the accelerometer would: tilt steering in a browser is the
-// phone's.
+// phone's (tests/web/browser_smoke.js steers the bus with them).
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include "render/input/device_orientation.h"
-#include "vehicle/control_mapper.h"
 
 namespace bl::render {
 namespace {
@@ -35,16 +34,6 @@ TEST(DeviceOrientation, AnglesReadAsGravityInTheDevicesAxes) {
     EXPECT_NEAR(g.z, c.reads.z, 1e-4f) << c.held;
     EXPECT_NEAR(glm::length(g), kG, 1e-4f) << c.held;
   }
-}
-
-TEST(DeviceOrientation, SteersAsTheAccelerometerDoes) {
-  vehicle::ControlMapper mapper{vehicle::ControlSettings{}};
-  const float left = mapper.tilt_steer(gravity_from_orientation(-15, 0));
-  const float right = mapper.tilt_steer(gravity_from_orientation(15, 0));
-  EXPECT_NE(left, 0.0f);
-  EXPECT_FLOAT_EQ(left, -right);  // the same lean either way, mirrored
-  EXPECT_EQ(mapper.tilt_steer(gravity_from_orientation(1, 40)), 0.0f);  // inside the dead zone of the wheel axis
-  EXPECT_EQ(std::abs(mapper.tilt_steer(gravity_from_orientation(60, 0))), 1.0f);  // beyond full lock
 }
 
 }  // namespace

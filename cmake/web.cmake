@@ -1,9 +1,10 @@
 # The libraries of the WebAssembly build: Debian's sources built with emcc by scripts/web.sh into
 # BUSLANE_WEB_PREFIX. The targets carry the names the native build finds, so the rest of the build
-# is the same on both.
+# is the same on both. fmt, spdlog, nlohmann-json and CLI11 come with their CMake packages; the
+# compiled ones (built by hand, without CMake) are imported here.
 set(BUSLANE_WEB_PREFIX "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "Libraries built by scripts/web.sh")
 set(p ${BUSLANE_WEB_PREFIX})
-if(NOT EXISTS ${p}/lib/libsqlite3.a)
+if(NOT EXISTS ${p}/lib/libsqlite3.a OR NOT EXISTS ${p}/lib/libSDL2.a)
   message(FATAL_ERROR "the web libraries are missing from ${p}: run scripts/web.sh")
 endif()
 list(PREPEND CMAKE_FIND_ROOT_PATH ${p})
@@ -13,12 +14,6 @@ find_package(nlohmann_json REQUIRED CONFIG)
 find_package(fmt REQUIRED CONFIG)
 find_package(spdlog REQUIRED CONFIG)
 find_package(CLI11 REQUIRED CONFIG)
-find_package(SDL2 REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
-# A static-only SDL_mixer names its target -static alone.
-if(NOT TARGET SDL2_mixer::SDL2_mixer)
-  add_library(SDL2_mixer::SDL2_mixer ALIAS SDL2_mixer::SDL2_mixer-static)
-endif()
 
 function(web_import name)
   cmake_parse_arguments(W "" "" "INCLUDES;LIBS" ${ARGN})
@@ -27,6 +22,8 @@ function(web_import name)
     INTERFACE_LINK_LIBRARIES "${W_LIBS}")
 endfunction()
 web_import(glm::glm INCLUDES ${p}/include)
+web_import(SDL2::SDL2 INCLUDES ${p}/include/SDL2 LIBS ${p}/lib/libSDL2.a)
+web_import(SDL2_mixer::SDL2_mixer INCLUDES ${p}/include/SDL2 LIBS ${p}/lib/libSDL2_mixer.a SDL2::SDL2)
 web_import(SQLite::SQLite3 INCLUDES ${p}/include LIBS ${p}/lib/libsqlite3.a)
 web_import(PkgConfig::STB INCLUDES ${p}/include/stb LIBS ${p}/lib/libstb.a)
 web_import(PkgConfig::IMGUI INCLUDES ${p}/include/imgui LIBS ${p}/lib/libimgui.a)

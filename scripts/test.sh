@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release and the sanitizer configurations and runs every test
 # of both: unit tests, scenarios and the windowed checks (on Xvfb); then fuzzes for a minute
-# per fuzz target. Builds and tests use every core the script may run on (nproc follows taskset).
+# per fuzz target; then builds the browser game and runs its tests (every scenario under node, the
+# page in headless Chromium). Builds and tests use every core the script may run on (nproc
+# follows taskset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -20,5 +22,10 @@ done
 # build/asan/findings/.
 tools/reliability/fuzz.sh --preset asan --build-dir build/asan 60
 # ==== end of fuzz ==============================================================================
+
+# ==== web: the WebAssembly build (its libraries once, into build/web-deps/) and its tests =======
+echo "== web: build and test"
+BUSLANE_WEB_JOBS=$jobs scripts/web.sh --test
+# ==== end of web ===============================================================================
 
 echo "== all tests passed"

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 
+#include "render/input/device_orientation.h"
 #include "vehicle/control_input.h"
 
 namespace bl::render {
@@ -100,6 +101,8 @@ class SdlControls {
     if (mouse_down_)
       r.touches.push_back({kMouseTouch, {mouse_at_.x / float(std::max(w, 1)), mouse_at_.y / float(std::max(h, 1))}});
     r.accelerometer = accel_value_;
+    // A browser's SDL has no sensors: the page's orientation events are the device's tilt.
+    if (!r.accelerometer) r.accelerometer = page_gravity();
     if (pad_) {
       r.gamepad.connected = true;
       for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {

@@ -12,6 +12,7 @@
 
 #include "platform/log/log.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scenario/path.h"
 #include "platform/store/progress_store.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "render/window/game_session.h"
@@ -222,6 +223,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_drawn_element(const char* name) {
       answer = fmt::format("{} {} {} {}", e.rect.x, e.rect.y, e.rect.w, e.rect.h);
       break;
     }
+  return answer.c_str();
+}
+
+// A value of the running game, named as the scenarios name them (`prefs.mony`, `scene`,
+// `BusDashboard.wheelTurn`), as JSON; empty when the path names nothing readable now.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_game_value(const char* path) {
+  static std::string answer;
+  answer.clear();
+  if (!page_game || !path) return answer.c_str();
+  try {
+    answer = scenario::PathEvaluator{}.value(path).dump();
+  } catch (const std::exception&) {
+  }
+  return answer.c_str();
+}
+
+// The texts the last frame drew, one a line (what the player reads: the coins, the speed).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bl_drawn_texts() {
+  static std::string answer;
+  answer.clear();
+  if (!page_game) return answer.c_str();
+  for (const DrawnText& t : page_game->game->session.painter().record().texts) answer += t.text + "\n";
   return answer.c_str();
 }
 #endif

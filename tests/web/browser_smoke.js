@@ -1,7 +1,12 @@
 // The browser page under headless Chromium (WebGL 2 on SwiftShader), as a player meets it: the page
 // loads, the splash is drawn (the screenshot is more than one colour), the canvas covers the page
 // at the device's pixel ratio, a tap on the policy's Accept button leads to the main menu, and
-// what the first run saved (the privacy panel accepted) is still there after a reload.
+// what the first run saved (the privacy panel accepted) is still there after a reload. Then
+// progress: coins from a rewarded ad and a level unlocked by another, shown in the garage, the tab
+// closed at once and opened again: both are still there. Then the level driven by touch (START,
+// the GAS pedal held) and steered by tilting the device (deviceorientation events); the page
+// started again with the network cut (the service worker's files); a phone held upright, then
+// turned.
 // The game's console lines tell the scene loads ("scene: NAME"); bl_drawn_element tells where the
 // last frame drew a UI element, so the tap lands where the player would see the button.
 //   node tests/web/browser_smoke.js URL OUT_DIR     (puppeteer-core on NODE_PATH)
@@ -10,6 +15,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
+const { GamePage } = require('./game_page');
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -79,48 +85,27 @@ async function main() {
   });
   const failures = [];
   const check = (ok, what) => { console.log((ok ? 'ok   ' : 'FAIL ') + what); if (!ok) failures.push(what); };
-  try {
+  const pages = [];
+  const open = async (label) => {
     const page = await browser.newPage();
     await page.setViewport(viewport);
-    const lines = [], errors = [];
-    const waiters = [];
-    const started = Date.now();
-    const sceneAt = {};
-    page.on('console', (m) => {
-      const text = m.text();
-      lines.push(text);
-      const scene = /^scene: (\S+)/.exec(text);
-      if (scene && !(scene[1] in sceneAt)) sceneAt[scene[1]] = Date.now() - started;
-      for (const w of waiters.slice()) if (w.test(text)) { waiters.splice(waiters.indexOf(w), 1); w.resolve(); }
-    });
-    page.on('pageerror', (e) => errors.push(String(e)));
-    const seen = (re, ms) => lines.some((l) => re.test(l)) ? Promise.resolve() : new Promise((resolve, reject) => {
-      const w = { test: (t) => re.test(t), resolve };
-      waiters.push(w);
-      setTimeout(() => reject(new Error('no console line ' + re + ' within ' + ms / 1000 + ' s')), ms);
-    });
-    // Polls fn in the page until it gives something truthy.
-    const until = async (fn, arg, ms, what) => {
-      const end = Date.now() + ms;
-      for (;;) {
-        const v = await page.evaluate(fn, arg);
-        if (v) return v;
-        if (Date.now() > end) throw new Error(what + ' within ' + ms / 1000 + ' s');
-        await new Promise((r) => setTimeout(r, 100));
-      }
-    };
-
+    const g = new GamePage(page, label);
+    pages.push(g);
     await page.goto(url, { waitUntil: 'load' });
-    await seen(/^scene: Splash$/, limitMs);
+    return g;
+  };
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  try {
+    // ---- the first run: splash, policy, main menu, the page's size, consent and privacy
+    let g = await open('first run');
+    await g.seen(/^scene: Splash$/, limitMs);
     // The first frame drawn after the scene loaded: the backdrop and the logo are on screen.
-    await until((n) => window.Module && Module.ccall('bl_drawn_element', 'string', ['string'], [n]), 'Logo', limitMs,
-      'the splash logo was not drawn');
-    const splashMs = Date.now() - started;
-    const shot = await page.screenshot({ path: path.join(outDir, 'splash.png') });
-    const share = commonestColourShare(shot);
+    await g.waitDrawn('Logo', limitMs, 'the splash logo');
+    const splashMs = Date.now() - g.started;
+    const share = commonestColourShare(await g.shot(outDir, 'splash.png'));
     check(share < 0.97, `the splash is drawn (${(100 * share).toFixed(1)} % in its commonest colour) after ${splashMs} ms`);
 
-    const canvas = await page.evaluate(() => {
+    const canvas = await g.page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, ratio: devicePixelRatio };
     });
@@ -130,67 +115,212 @@ async function main() {
       `the canvas has the device's pixels (${canvas.w}x${canvas.h} at a ratio of ${canvas.ratio})`);
 
     // The policy panel comes up after the loading indicator; the player taps its Accept button.
-    const rect = await until((n) => Module.ccall('bl_drawn_element', 'string', ['string'], [n]), 'PolicyAccept', limitMs,
-      'the policy panel\'s Accept button was not drawn');
-    await page.screenshot({ path: path.join(outDir, 'policy.png') });
-    const [x, y, w, h] = rect.split(' ').map(Number);
-    await page.touchscreen.tap(x + w / 2, y + h / 2);
-    await seen(/^scene: MainMenu$/, limitMs);
+    const [x, y, w, h] = await g.waitDrawn('PolicyAccept', limitMs, 'the policy panel\'s Accept button');
+    await g.shot(outDir, 'policy.png');
+    await g.page.touchscreen.tap(x + w / 2, y + h / 2);
+    await g.seen(/^scene: MainMenu$/, limitMs);
     check(true, `a tap on Accept at ${Math.round(x + w / 2)},${Math.round(y + h / 2)} leads to the main menu`);
-    // A few frames of the new scene.
-    await page.evaluate(() => new Promise((done) => {
-      let n = 10;
-      const tick = () => (--n > 0 ? requestAnimationFrame(tick) : done());
-      requestAnimationFrame(tick);
-    }));
-    await page.screenshot({ path: path.join(outDir, 'main_menu.png') });
-    const menuShare = commonestColourShare(fs.readFileSync(path.join(outDir, 'main_menu.png')));
+    await g.frames(10);
+    const menuShare = commonestColourShare(await g.shot(outDir, 'main_menu.png'));
     check(menuShare < 0.97, `the main menu is drawn (${(100 * menuShare).toFixed(1)} % in its commonest colour)`);
     // The page changes size and pixel ratio (a phone turned, the window moved to another screen):
     // the canvas follows, and the game lays its UI out for the new size.
     const resized = { width: 800, height: 450, deviceScaleFactor: 2, hasTouch: true };
-    await page.setViewport(resized);
-    const follows = await until(([w, h, r]) => {
+    await g.page.setViewport(resized);
+    const follows = await g.until(([rw, rh, r]) => {
       const c = document.getElementById('canvas');
-      return c.clientWidth === w && c.width === w * r && c.height === h * r && devicePixelRatio === r && c.width + 'x' + c.height;
-    }, [resized.width, resized.height, resized.deviceScaleFactor], 10000, 'the canvas did not follow the page to 800x450 at 2').catch((e) => {
-      console.log(e.message);
-      return null;
-    });
+      return c.clientWidth === rw && c.width === rw * r && c.height === rh * r && devicePixelRatio === r && c.width + 'x' + c.height;
+    }, [resized.width, resized.height, resized.deviceScaleFactor], 10000, 'the canvas did not follow the page to 800x450 at 2')
+      .catch((e) => { console.log(e.message); return null; });
     check(!!follows, `the canvas follows the page to ${resized.width}x${resized.height} CSS pixels at a ratio of 2 (${follows})`);
+    await g.page.setViewport(viewport);
 
     // The first run ends with the privacy panel (under the consent form); accepting it is saved in
     // the progress store, which the page writes out to its IndexedDB: after a reload the game is on
     // a later run, without the panel, and moves on to the menu.
-    const drawn = (n) => Module.ccall('bl_drawn_element', 'string', ['string'], [n]);
-    const tapDrawn = async (name, what) => {
-      const r = await until(drawn, name, 60000, what + ' was not drawn');
-      const [tx, ty, tw, th] = r.split(' ').map(Number);
-      await page.touchscreen.tap(tx + tw / 2, ty + th / 2);
-    };
-    await tapDrawn('Overlay.Agree', 'the consent form\'s Agree button');
-    await page.evaluate(() => { window.blSaved = 0; Module.onDataSaved = () => { ++window.blSaved; }; });
-    await tapDrawn('PrivacyAccept', 'the privacy panel\'s Accept button');
-    await until(() => window.blSaved > 0, null, 30000, 'the progress was not written to IndexedDB');
+    await g.tap('Overlay.Agree', 'the consent form\'s Agree button');
+    await g.page.evaluate(() => { window.blSaved = 0; Module.onDataSaved = () => { ++window.blSaved; }; });
+    await g.tap('PrivacyAccept', 'the privacy panel\'s Accept button');
+    await g.until(() => window.blSaved > 0, null, 30000, 'the progress was not written to IndexedDB');
     check(true, 'accepting the privacy panel is written out to IndexedDB');
-    await seen(/^scene: Manu$/, 60000);
-    lines.length = 0;
-    await page.reload({ waitUntil: 'load' });
-    await seen(/^scene: Splash$/, limitMs);
-    await tapDrawn('PolicyAccept', 'after a reload, the policy panel\'s Accept button');
-    await seen(/^scene: MainMenu$/, limitMs);
-    await until(drawn, 'AdLoading', 30000, 'after a reload, the later run\'s ad-loading overlay');
-    check(!(await page.evaluate(drawn, 'PrivacyPanel')), 'after a reload the privacy panel stays away (the progress came back)');
-    await page.screenshot({ path: path.join(outDir, 'later_run.png') });
-    check(errors.length === 0, 'no script errors' + (errors.length ? ': ' + errors.join('; ') : ''));
-    const glErrors = lines.filter((l) => /WebGL: INVALID|GL_INVALID|GL ERROR/.test(l));
-    check(glErrors.length === 0, 'no WebGL errors' + (glErrors.length ? ': ' + glErrors.slice(0, 3).join('; ') : ''));
-    console.log(`timings: Splash loaded at ${sceneAt.Splash} ms, drawn at ${splashMs} ms, first MainMenu at ${sceneAt.MainMenu} ms`);
-    fs.writeFileSync(path.join(outDir, 'console.log'), lines.join('\n') + '\n');
+    await g.seen(/^scene: Manu$/, 60000);
+    g.lines.length = 0;
+    await g.page.reload({ waitUntil: 'load' });
+    await g.seen(/^scene: Splash$/, limitMs);
+    await g.tap('PolicyAccept', 'after a reload, the policy panel\'s Accept button', limitMs);
+    await g.seen(/^scene: MainMenu$/, limitMs);
+    await g.until(() => Module.ccall('bl_drawn_element', 'string', ['string'], ['AdLoading']), null, 30000,
+      'after a reload, the later run\'s ad-loading overlay');
+    check(!(await g.drawn('PrivacyPanel')), 'after a reload the privacy panel stays away (the progress came back)');
+    await g.shot(outDir, 'later_run.png');
+    await g.seen(/^scene: Manu$/, 60000);
+
+    // ---- city level 0 by touch, as the first level a player meets (the menu's tutorial Play)
+    await g.frames(5);
+    await g.shot(outDir, 'menu_later_run.png');
+    const toGarage = async (label, level = 'CityLevel0') => {
+      await g.tap(level, `${label}, city level ${level.slice(-1)}`);
+      await g.tap('DayWeather', `${label}, the day weather`, 30000);
+      await g.tap('WeatherNext', `${label}, the weather panel's Next button`);
+      await g.waitDrawn('ProceedButton', 30000, `${label}, the garage's Drive button`);
+      await g.frames(3);
+    };
+    await g.tap('DemoPlay', 'the main menu\'s Play button');
+    await g.tap('CityMode', 'the city mode button');
+    await toGarage('first drive');
+    await g.tap('ProceedButton', 'the garage\'s Drive button');
+    await g.seen(/^scene: Bus_City_Day$/, limitMs);
+    // The driver walks to the bus's front door (the same pedal says WALK on foot), where START
+    // comes up.
+    const walk = await g.waitDrawn('Touch.throttle', limitMs, 'the WALK control');
+    // The level opens behind a fade that takes the screen's touches (as any full-screen picture).
+    await g.until(() => !Module.ccall('bl_drawn_element', 'string', ['string'], ['Fade_out']), null, 30000,
+      'the level\'s opening fade did not end');
+    await g.shot(outDir, 'city_on_foot.png');
+    await g.page.touchscreen.touchStart(walk[0] + walk[2] / 2, walk[1] + walk[3] / 2);
+    await g.waitDrawn('Engine_start', 60000, 'the START button at the bus\'s door').finally(() => g.page.touchscreen.touchEnd());
+    await g.shot(outDir, 'city_at_the_door.png');
+    await g.tap('Engine_start', 'the START button');
+    await g.until(() => Module.ccall('bl_drawn_texts', 'string', [], []).split('\n').includes('GAS'), null, 30000,
+      'the GAS pedal (the driver at the wheel)');
+    const [tx, ty, tw, th] = await g.waitDrawn('Touch.throttle', 1000, 'the GAS pedal');
+    await g.shot(outDir, 'city_boarded.png');
+    check(true, 'in city level 0 the driver walks to the bus by touch and START puts him at the wheel');
+    await g.page.touchscreen.touchStart(tx + tw / 2, ty + th / 2);
+    let speed = 0;
+    for (let i = 0; i < 120 && speed < 8; ++i) {
+      await sleep(250);
+      speed = Math.abs(Number(await g.value('BusDrive.speedKmh')) || 0);
+    }
+    const shownSpeed = await g.texts().then((t) => t[t.indexOf('km/h') - 1]);
+    await g.shot(outDir, 'city_driving.png');
+    await g.page.touchscreen.touchEnd();
+    check(speed >= 8, `the GAS pedal held down drives the bus (${speed.toFixed(1)} km/h; the speedometer says ${shownSpeed})`);
+
+    // Tilt steering, chosen in the pause panel; the device is turned one way, then the other.
+    await g.tap('Pause', 'the pause button');
+    await g.tap('Tilt', 'the pause panel\'s Tilt button');
+    await g.shot(outDir, 'city_pause_tilt.png');
+    await g.tap('Resume', 'the pause panel\'s Resume button');
+    // The steering follows the tilt at the wheel's own pace: each reading waits for it to settle.
+    const steerWhenTilted = async (beta, settled) => {
+      await g.page.evaluate((b) => dispatchEvent(new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: b, gamma: 0 })), beta);
+      let angle = NaN;
+      for (let i = 0; i < 60 && !(angle === angle && settled(angle)); ++i) {
+        await sleep(250);
+        angle = Number(await g.value('BusDrive.steerAngle'));
+      }
+      return angle;
+    };
+    const right = await steerWhenTilted(20, (a) => Math.abs(a) > 5);
+    await g.shot(outDir, 'city_tilted.png');
+    const level = await steerWhenTilted(0, (a) => Math.abs(a) < 1);
+    const left = await steerWhenTilted(-20, (a) => Math.abs(a) > 5 && Math.sign(a) === -Math.sign(right));
+    check(Math.abs(right) > 5 && Math.abs(left) > 5 && Math.sign(right) === -Math.sign(left) && Math.abs(level) < 1,
+      `tilting the device steers the bus (${right.toFixed(1)} degrees one way, ${left.toFixed(1)} the other, ${level.toFixed(1)} level)`);
+    await g.tap('Pause', 'the pause button');
+    await g.tap('Home', 'the pause panel\'s Main menu button');
+    await g.seen(/^scene: Manu$/, limitMs);
+
+    // ---- progress: 2000 coins from the menu's rewarded offer, city level 1 unlocked by another
+    // ad; both shown (the garage's coins, the level without its lock), then the tab is closed at
+    // once and opened again.
+    const watchAd = async (offer, what) => {
+      await g.tap(offer, what);
+      await g.until(() => Module.ccall('bl_drawn_texts', 'string', [], []).includes('Reward earned'), null, 30000,
+        `${what}: the reward was not earned`);
+      await g.tap('Overlay.Close', `${what}: the ad's Close button`);
+    };
+    await watchAd('CoinOffer', 'the coin offer');
+    await g.tap('PlayButton', 'the main menu\'s Play button');
+    await g.tap('CityMode', 'the city mode button');
+    await g.waitDrawn('CityLock1', 30000, 'city level 1\'s lock');
+    await watchAd('CityWatchAd1', 'city level 1\'s ad unlock');
+    await g.until(() => !Module.ccall('bl_drawn_element', 'string', ['string'], ['CityLock1']) &&
+      Module.ccall('bl_drawn_element', 'string', ['string'], ['CityLevel1']), null, 10000, 'city level 1 lost its lock');
+    await g.shot(outDir, 'levels_unlocked.png');
+    await toGarage('after the ads');
+    // The garage's coin label, as drawn (its text among the frame's texts).
+    const coinsShown = async () => {
+      const label = await g.value('object:CashText.text');
+      return (await g.drawn('CashText')) && (await g.texts()).includes(label) ? label : `not drawn (${label})`;
+    };
+    const coinsBefore = await coinsShown();
+    await g.shot(outDir, 'garage_coins.png');
+    check(coinsBefore === '2000', `the garage shows the 2000 coins the ad paid (${coinsBefore})`);
+    await g.page.close();
+    check(true, 'the tab is closed as soon as the coins are shown');
+
+    // ---- the tab opened again: the coins and the unlocked level are there
+    g = await open('reopened');
+    await g.tap('PolicyAccept', 'reopened, the policy panel\'s Accept button', limitMs);
+    await g.seen(/^scene: Manu$/, limitMs);
+    await g.tap('PlayButton', 'reopened, the main menu\'s Play button');
+    await g.tap('CityMode', 'reopened, the city mode button');
+    await g.waitDrawn('CityLevel1', 30000, 'reopened, city level 1');
+    await g.frames(3);
+    check(!(await g.drawn('CityLock1')), 'reopened, city level 1 is still unlocked');
+    await toGarage('reopened');
+    const coinsAfter = await coinsShown();
+    await g.shot(outDir, 'reopened_garage.png');
+    check(coinsAfter === '2000', `reopened, the garage still shows the 2000 coins (${coinsAfter})`);
+
+    // ---- offline: the service worker kept the page, the game and its files; with the network
+    // cut, the page starts again (splash, then the policy panel).
+    const kept = await g.page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      const cache = await caches.open(names.find((n) => n.startsWith('buslane-')));
+      const files = (await cache.keys()).map((r) => new URL(r.url).pathname.replace(/^.*\//, ''));
+      return { active: !!reg.active, cache: names.join(','), files };
+    });
+    check(kept.active && ['buslane_browser.wasm', 'buslane_browser.data', 'buslane_browser.js', 'index.html']
+      .every((f) => kept.files.includes(f)), `the service worker keeps the game's files (${kept.cache}: ${kept.files.join(' ')})`);
+    await g.page.setOfflineMode(true);
+    g.lines.length = 0;
+    await g.page.reload({ waitUntil: 'load' });
+    await g.seen(/^scene: Splash$/, limitMs);
+    await g.waitDrawn('PolicyAccept', limitMs, 'offline, the policy panel\'s Accept button');
+    await g.shot(outDir, 'offline_start.png');
+    check(true, 'with the network cut the page starts from what the service worker kept');
+    await g.page.setOfflineMode(false);
+    await g.page.close();
+
+    // ---- a phone: held upright it asks to be turned; turned, the game fills the screen.
+    const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    g = await open('phone');
+    await g.page.setViewport(phone);
+    await g.page.reload({ waitUntil: 'load' });
+    await g.seen(/^scene: Splash$/, limitMs);
+    await g.waitDrawn('PolicyAccept', limitMs, 'on a phone, the policy panel\'s Accept button');
+    const turnShown = () => g.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+    await g.shot(outDir, 'phone_portrait.png');
+    check(await turnShown(), 'a phone held upright is asked to turn sideways');
+    await g.page.setViewport({ ...phone, width: phone.height, height: phone.width });
+    const landscape = await g.until(([pw, ph, r]) => {
+      const c = document.getElementById('canvas');
+      return c.width === pw * r && c.height === ph * r && c.width + 'x' + c.height;
+    }, [phone.height, phone.width, phone.deviceScaleFactor], 10000, 'the canvas did not follow the phone turned sideways');
+    await g.frames(5);
+    const accept = await g.drawn('PolicyAccept');
+    await g.shot(outDir, 'phone_landscape.png');
+    check(!(await turnShown()) && accept && accept[0] >= 0 && accept[1] >= 0 && accept[0] + accept[2] <= phone.height &&
+      accept[1] + accept[3] <= phone.width,
+      `turned sideways the game fills the phone (${landscape} pixels), the policy panel on screen (Accept at ${accept})`);
+
+    for (const p of pages) {
+      check(p.errors.length === 0, `${p.label}: no script errors` + (p.errors.length ? ': ' + p.errors.join('; ') : ''));
+      const glErrors = p.lines.filter((l) => /WebGL: INVALID|GL_INVALID|GL ERROR/.test(l));
+      check(glErrors.length === 0, `${p.label}: no WebGL errors` + (glErrors.length ? ': ' + glErrors.slice(0, 3).join('; ') : ''));
+    }
+    console.log(`timings: Splash loaded at ${pages[0].sceneAt.Splash} ms, drawn at ${splashMs} ms, first MainMenu at ${pages[0].sceneAt.MainMenu} ms`);
   } catch (e) {
     failures.push(String(e.message || e));
     console.log('FAIL ' + (e.message || e));
+    for (const p of pages) if (!p.page.isClosed()) await p.shot(outDir, `failed_${p.label.replace(/\W+/g, '_')}.png`).catch(() => {});
   } finally {
+    fs.writeFileSync(path.join(outDir, 'console.log'),
+      pages.map((p) => `==== ${p.label}\n` + p.lines.join('\n')).join('\n') + '\n');
     await browser.close();
   }
   console.log(`browser: ${failures.length === 0 ? 'passed' : 'failed'}`);

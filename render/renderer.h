@@ -2,6 +2,7 @@
 // The 3D renderer: the sun's shadow map, the sky, the scene's meshes (static ones merged into
 // batches, the rest instanced), lights, fog and rain, and the rear-view mirror in the cockpit.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "render/gfx/shader_sources.h"
 #include "render/gfx/shader_variants.h"
 #include "render/gfx/textures.h"
+#include "render/look/frame_light.h"
+#include "render/look/surface_look.h"
 #include "render/mesh/mesh_library.h"
 #include "render/particles/particle_pass.h"
 #include "render/rig/person_model.h"
@@ -36,6 +39,7 @@ struct RenderSettings {
   float shadow_distance = 90.0f;  // metres of the view that get sun shadows
   bool rear_mirror = true;        // the cockpit's rear-view mirror (a second, smaller render)
   int mirror_width = 512, mirror_height = 160;
+  bool fxaa = false;              // smooth edges with a pass of its own (a window without multisampling)
   float batch_cell = 150.0f;      // metres: static geometry is merged per ground cell of this size
 };
 
@@ -74,6 +78,8 @@ class Renderer {
 
   const RenderStats& stats() const { return stats_; }
   const DrawnView& last_view() const { return last_view_; }
+  // The way the last frame's sunlight travelled, if it had a sun.
+  std::optional<glm::vec3> last_sun_direction() const { return last_sun_; }
   // The world-space bounds of what the last frame drew of `object` and everything below it;
   // false when it drew nothing of it.
   bool drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3& hi);
@@ -113,7 +119,13 @@ class Renderer {
                 Layer layer);
   void draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun);
   void draw_rain(const View& view, const glm::mat4& view_proj);
+  // The picture drawn into scene_target_, smoothed into the window.
+  void draw_edge_smoothing(int w, int h);
+  // Puts the lit variant for a material in use (with the mirror for glass, water and wet roads),
+  // its frame's uniforms set, and sets the material's own.
   void set_material(const std::string& material, const LightItem* sun, float draw_distance = 0.0f);
+  void set_frame_uniforms(ShaderProgram& lit);
+  const SurfaceLook& surface(const std::string& material);
   void count_draw(size_t triangles, size_t instances);
 
   RenderSettings settings_;
@@ -125,8 +137,14 @@ class Renderer {
   ShaderVariants lit_variants_{"lit", shaders::lit_vertex, shaders::lit_fragment, shaders::kLitFeatureNames};
   ShaderVariants sky_variants_{"sky", shaders::sky_vertex, shaders::sky_fragment, shaders::kSkyFeatureNames};
   ShaderProgram* lit_ = nullptr;
-  ShaderProgram depth_, rain_;
+  ShaderProgram depth_, rain_, edge_smoothing_;
   ParticlePass particles_;
+  // What set_lights() chose for the view: the variant's features, and the uniforms every lit
+  // variant the view draws with gets (set once a view on each).
+  unsigned lit_features_ = 0;
+  std::function<void(ShaderProgram&)> frame_uniforms_;
+  std::vector<ShaderProgram*> lit_ready_;
+  std::map<std::string, SurfaceLook> surfaces_;  // by material name
   std::map<std::string, std::unique_ptr<GpuMesh>> gpu_meshes_;
   std::vector<StaticBatch> batches_;
   std::vector<std::unique_ptr<GpuMesh>> batch_meshes_;
@@ -151,13 +169,16 @@ class Renderer {
   ShadowMap static_shadow_;
   std::optional<StaticShadowKey> static_shadow_key_;
   ColorTarget mirror_;
+  ColorTarget scene_target_;  // the main view before its edges are smoothed
   bool mirror_drawn_ = false;
   glm::mat4 light_view_proj_{1.0f};
   bool shadow_ready_ = false;
+  bool raining_ = false;  // the rain effect is on: paved roads are wet
   GLuint sky_vao_ = 0, rain_vao_ = 0, rain_vbo_ = 0;
   int rain_vertices_ = 0;
   RenderStats stats_;
   DrawnView last_view_;
+  std::optional<glm::vec3> last_sun_;
   std::vector<DrawItem> last_items_;  // what the last frame gathered, for drawn_bounds()
   std::vector<DrawItem> model_scratch_;
   PersonModels people_{meshes_.models()};

@@ -12,6 +12,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "render/gfx/shader_sources.h"
+#include "render/look/light_curves.h"
 #include "render/model/model_items.h"
 #include "render/scene/draw_order.h"
 #include "render/scene/frustum.h"
@@ -63,6 +64,10 @@ std::string Renderer::init() {
   if (std::string e = depth_.build("depth", shaders::depth_vertex, shaders::depth_fragment); !e.empty()) return e;
   if (std::string e = rain_.build("rain", shaders::rain_vertex, shaders::rain_fragment); !e.empty()) return e;
   if (std::string e = particles_.init(); !e.empty()) return e;
+  if (std::string e = edge_smoothing_.build("edge smoothing", shaders::edge_smoothing_vertex,
+                                            shaders::edge_smoothing_fragment);
+      !e.empty())
+    return e;
   shadow_stream_ = std::make_unique<PassStream>();
   main_stream_ = std::make_unique<PassStream>();
   mirror_stream_ = std::make_unique<PassStream>();
@@ -99,7 +104,8 @@ std::string Renderer::check_es_shaders() {
     const char* name;
     const char *vs, *fs;
   } all[] = {{"depth", shaders::depth_vertex, shaders::depth_fragment},
-             {"rain", shaders::rain_vertex, shaders::rain_fragment}};
+             {"rain", shaders::rain_vertex, shaders::rain_fragment},
+             {"edge smoothing", shaders::edge_smoothing_vertex, shaders::edge_smoothing_fragment}};
   for (const Src& s : all) {
     ShaderProgram p;
     if (std::string e = p.build(s.name, s.vs, s.fs, GlslDialect::es_300); !e.empty()) return e;
@@ -157,6 +163,8 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
     return;
   }
   const LightItem* sun = find_sun(scene);
+  raining_ = scene.rain;
+  last_sun_ = sun ? std::optional<glm::vec3>(glm::normalize(sun->direction)) : std::nullopt;
   shadow_ready_ = false;
   if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(settings_.shadow_map_size) &&
       static_shadow_.resize(settings_.shadow_map_size)) {
@@ -171,9 +179,15 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
     mirror_drawn_ = true;
     ++stats_.views;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, w, h);
+  const bool smooth = settings_.fxaa && scene_target_.resize(w, h);
+  if (smooth) {
+    scene_target_.bind();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+  }
   draw_view(scene, *view, w, h, *main_stream_, false);
+  if (smooth) draw_edge_smoothing(w, h);
   ++stats_.views;
   last_items_ = std::move(scene.items);
 }
@@ -195,12 +209,29 @@ bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3&
   return any;
 }
 
+const SurfaceLook& Renderer::surface(const std::string& material) {
+  auto it = surfaces_.find(material);
+  if (it == surfaces_.end()) it = surfaces_.emplace(material, surface_look(material)).first;
+  return it->second;
+}
+
+void Renderer::set_frame_uniforms(ShaderProgram& lit) {
+  lit.use();
+  if (std::find(lit_ready_.begin(), lit_ready_.end(), &lit) != lit_ready_.end()) return;
+  frame_uniforms_(lit);
+  lit_ready_.push_back(&lit);
+}
+
 void Renderer::set_material(const std::string& name, const LightItem* sun, float draw_distance) {
+  const SurfaceLook& look = surface(name);
+  const float wet = raining_ && look.paved ? 1.0f : 0.0f;
+  const bool mirrors = look.reflectance > 0.0f || wet > 0.0f;
   // First: loading a texture binds it to the active unit, which must not be the shadow map's.
   glActiveTexture(GL_TEXTURE0);
   glm::vec2 offset(0.0f);
   GLuint tex = textures_.white();
   float emission = 0.0f;
+  glm::vec4 glow(0.0f);
   if (!name.empty()) {
     const Material& m = material(name);
     auto t = m.textures.find("_MainTex");
@@ -208,13 +239,27 @@ void Renderer::set_material(const std::string& name, const LightItem* sun, float
     auto o = m.offsets.find("_MainTex");
     if (o != m.offsets.end()) offset = o->second;
     // Lit windows and lamps: a little glow by day, their full colour at night.
-    if (m.emissive) emission = 0.35f + 0.65f * darkness(sun);
+    if (m.emissive) {
+      emission = 0.35f + 0.65f * darkness(sun);
+      // A model's glow colour is often dim (a window's warm light): it shows as lit at any level.
+      glm::vec3 c = m.emission.value_or(glm::vec3(m.color));
+      float peak = std::max({c.r, c.g, c.b});
+      if (m.emission && peak > 0.0f) c *= std::max(peak, 0.8f) / peak;
+      // Untextured: the whole surface is the lamp; textured: only its bright texels.
+      if (tex == textures_.white()) glow = glm::vec4(srgb_to_linear(glm::clamp(c, 0.0f, 1.0f)), 1.0f);
+    }
   }
   glBindTexture(GL_TEXTURE_2D, tex);
   // A plain colour draws without sampling: the white texel would cost a filtered read a pixel.
-  use_lit(tex != textures_.white());
+  const bool textured = tex != textures_.white();
+  lit_ = &lit_variants_.get(lit_features_ | (mirrors ? shaders::kLitMirror : 0u) |
+                            (textured ? shaders::kLitTexture : 0u));
+  set_frame_uniforms(*lit_);
   lit_->set("u_uv_offset", offset);
   lit_->set("u_emission", emission);
+  lit_->set("u_glow", glow);
+  lit_->set("u_reflect", std::max(look.reflectance, wet * kWetRoadReflectance));
+  lit_->set("u_wet", wet);
   lit_->set("u_fade_end", draw_distance);
   lit_->set("u_fade_width", draw_distance * kDissolveShare);
 }
@@ -222,25 +267,41 @@ void Renderer::set_material(const std::string& name, const LightItem* sun, float
 namespace {
 // Fog takes the colour of the sky's horizon, so the distance fades into the sky at night and in the
 // rain alike; a scene without a sky material keeps its own fog colour.
-glm::vec3 fog_colour(const SkyState& state, const SkyLook& look) {
-  return state.sky ? look.horizon : glm::vec3(state.fog_color);
+glm::vec3 fog_colour(const SkyState& state, const FrameLight& light) {
+  return state.sky ? light.sky_horizon : scene_light_for_display(glm::vec3(state.fog_color), light.exposure);
+}
+
+SkyLook current_sky_look() { return sky().sky ? sky_look(*sky().sky.get()) : day_sky(); }
+
+// How bright this weather's sky is against the day's: the ambient and the lamps follow it.
+float sky_light_of(const SkyLook& look) {
+  return sky().sky ? std::clamp(luminance(look.horizon) / luminance(day_sky().horizon), 0.35f, 1.0f) : 1.0f;
+}
+
+FrameLight light_of_frame(const LightItem* sun) {
+  SkyLook look = current_sky_look();
+  return frame_light(look, glm::vec3(sky().ambient), sky_light_of(look), sun ? sun->color : glm::vec3(0.0f));
 }
 }  // namespace
 
 void Renderer::draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun) {
   SkyLook look = sky_look(*sky().sky.get());  // drawn only with a sky material
+  const FrameLight light = light_of_frame(sun);
   const bool sun_disc = look.sun && sun;
   ShaderProgram& program = sky_variants_.get((sun_disc ? shaders::kSkySun : 0u) | (look.stars ? shaders::kSkyStars : 0u));
   program.use();
   program.set("u_inverse_view_proj", glm::inverse(view_proj));
-  program.set("u_top", look.top);
-  program.set("u_horizon", look.horizon);
-  program.set("u_ground", look.ground);
+  program.set("u_top", light.sky_top);
+  program.set("u_horizon", light.sky_horizon);
+  program.set("u_ground", light.sky_ground);
   program.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
-  program.set("u_sun_disc", sun_disc ? 1.0f : 0.0f);
+  program.set("u_sun_light", light.sun_disc);
   program.set("u_stars", look.stars ? 1.0f : 0.0f);
+  program.set("u_clouds", glm::vec4(light.cloud, look.cloud_cover));
+  program.set("u_time", float(rt().unscaled_time()));
+  program.set("u_exposure", light.exposure);
   const SkyState& s = sky();
-  program.set("u_fog", s.fog ? glm::vec4(fog_colour(s, look), 1.0f) : glm::vec4(0.0f));
+  program.set("u_fog", s.fog ? glm::vec4(fog_colour(s, light), 1.0f) : glm::vec4(0.0f));
   glDepthMask(GL_FALSE);  // the depth test (LEQUAL against the cleared far plane) stays on
   glBindVertexArray(sky_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -263,6 +324,22 @@ void Renderer::draw_rain(const View& view, const glm::mat4& view_proj) {
   count_draw(0, 1);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void Renderer::draw_edge_smoothing(int w, int h) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, w, h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  edge_smoothing_.use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_target_.texture());
+  edge_smoothing_.set("u_scene", 0);
+  edge_smoothing_.set("u_texel", glm::vec2(1.0f / float(std::max(w, 1)), 1.0f / float(std::max(h, 1))));
+  glBindVertexArray(sky_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  count_draw(1, 1);
+  glBindVertexArray(0);
 }
 
 void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h, PassStream& s, bool mirror) {
@@ -362,8 +439,8 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
 
 void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::mat4& view_proj, const LightItem* sun) {
   const SkyState& sky_state = sky();
-  SkyLook look = sky_state.sky ? sky_look(*sky_state.sky.get()) : day_sky();
-  float sky_light = sky_state.sky ? std::clamp(luminance(look.horizon) / luminance(day_sky().horizon), 0.35f, 1.0f) : 1.0f;
+  const float sky_light = sky_light_of(current_sky_look());
+  const FrameLight light = light_of_frame(sun);
   std::vector<const LightItem*> lamps;
   for (const LightItem& l : scene.lights)
     if (l.type != LightType::directional) lamps.push_back(&l);
@@ -383,56 +460,45 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   stats_.lights = int(lamps.size()) + (sun ? 1 : 0);
 
   const bool fog = sky_state.fog && sky_state.fog_density > 0.0f;
-  view_features_ = (shadow_ready_ ? shaders::kLitShadows : 0u) | (lamps.empty() ? 0u : shaders::kLitLamps) |
-                   (fog ? shaders::kLitFog : 0u);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
-  // Set on each variant the view draws with, the first time it does (a program keeps its own).
+  lit_features_ = (shadow_ready_ ? shaders::kLitShadows : 0u) | (lamps.empty() ? 0u : shaders::kLitLamps) |
+                  (fog ? shaders::kLitFog : 0u);
+  const glm::vec4 fog_uniform =
+      sky_state.fog ? glm::vec4(fog_colour(sky_state, light), sky_state.fog_density) : glm::vec4(0.0f);
+  const std::vector<glm::vec4> lamp_pos(pos, pos + lamps.size()), lamp_col(col, col + lamps.size()),
+      lamp_dir(dir, dir + lamps.size());
+  const glm::mat4 light_view_proj = light_view_proj_;
+  const float depth_per_metre = 1.0f / (kShadowFar - kShadowNear);
   const glm::vec3 sun_direction = sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0);
   const glm::vec3 sun_color = sun ? sun->color : glm::vec3(0.0f);
-  const glm::vec3 ambient = glm::vec3(sky_state.ambient) * sky_light;
-  const glm::vec4 fog_uniform =
-      sky_state.fog ? glm::vec4(fog_colour(sky_state, look), sky_state.fog_density) : glm::vec4(0.0f);
-  const int count = int(lamps.size());
-  std::array<glm::vec4, shaders::kMaxLights> lamp_pos, lamp_col, lamp_dir;
-  std::copy(pos, pos + count, lamp_pos.begin());
-  std::copy(col, col + count, lamp_col.begin());
-  std::copy(dir, dir + count, lamp_dir.begin());
   const glm::vec3 eye = view.eye;
-  view_uniforms_ = [=, this](ShaderProgram& p) {
-    p.set("u_view_proj", view_proj);
-    p.set("u_light_view_proj", light_view_proj_);
-    p.set("u_texture", 0);
-    p.set("u_shadow_map", 1);
-    p.set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
-    p.set("u_sun_direction", sun_direction);
-    p.set("u_sun_color", sun_color);
-    p.set("u_ambient", ambient);
-    p.set("u_camera", eye);
-    p.set("u_fog", fog_uniform);
-    p.set("u_light_count", count);
-    if (count > 0) {
-      p.set_array("u_light_position[0]", lamp_pos.data(), count);
-      p.set_array("u_light_color[0]", lamp_col.data(), count);
-      p.set_array("u_light_direction[0]", lamp_dir.data(), count);
+  frame_uniforms_ = [=](ShaderProgram& lit) {
+    lit.set("u_view_proj", view_proj);
+    lit.set("u_light_view_proj", light_view_proj);
+    lit.set("u_texture", 0);
+    lit.set("u_shadow_map", 1);
+    lit.set("u_shadow_depth_per_metre", depth_per_metre);
+    lit.set("u_sun_direction", sun_direction);
+    lit.set("u_sun_color", sun_color);
+    lit.set("u_ambient_up", light.ambient_up);
+    lit.set("u_ambient_down", light.ambient_down);
+    lit.set("u_sky_top", light.sky_top);
+    lit.set("u_sky_horizon", light.sky_horizon);
+    lit.set("u_sky_ground", light.sky_ground);
+    lit.set("u_exposure", light.exposure);
+    lit.set("u_camera", eye);
+    lit.set("u_fog", fog_uniform);
+    lit.set("u_light_count", int(lamp_pos.size()));
+    if (!lamp_pos.empty()) {
+      lit.set_array("u_light_position[0]", lamp_pos.data(), int(lamp_pos.size()));
+      lit.set_array("u_light_color[0]", lamp_col.data(), int(lamp_col.size()));
+      lit.set_array("u_light_direction[0]", lamp_dir.data(), int(lamp_dir.size()));
     }
   };
-  view_uniforms_set_ = 0;
-  lit_ = nullptr;
-}
-
-void Renderer::use_lit(bool textured) {
-  const unsigned features = view_features_ | (textured ? shaders::kLitTexture : 0u);
-  ShaderProgram& p = lit_variants_.get(features);
-  if (lit_ != &p) {
-    p.use();
-    lit_ = &p;
-  }
-  // Per variant asked for: a failed one stands in as the full variant, set up once all the same.
-  if (!(view_uniforms_set_ & (1u << features))) {
-    view_uniforms_(p);
-    view_uniforms_set_ |= 1u << features;
-  }
+  lit_ready_.clear();
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
+  lit_ = &lit_variants_.get(lit_features_);
+  set_frame_uniforms(*lit_);
 }
 
 void Renderer::draw_lit(const Frustum& frustum, const View& view, const PassStream& s, const LightItem* sun,

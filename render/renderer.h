@@ -15,6 +15,8 @@
 #include "render/gfx/shader_sources.h"
 #include "render/gfx/shader_variants.h"
 #include "render/gfx/textures.h"
+#include "render/look/frame_light.h"
+#include "render/look/surface_look.h"
 #include "render/mesh/mesh_library.h"
 #include "render/particles/particle_pass.h"
 #include "render/rig/person_model.h"
@@ -37,6 +39,7 @@ struct RenderSettings {
   float shadow_distance = 90.0f;  // metres of the view that get sun shadows
   bool rear_mirror = true;        // the cockpit's rear-view mirror (a second, smaller render)
   int mirror_width = 512, mirror_height = 160;
+  bool fxaa = false;              // smooth edges with a pass of its own (a window without multisampling)
   float batch_cell = 150.0f;      // metres: static geometry is merged per ground cell of this size
 };
 
@@ -75,6 +78,8 @@ class Renderer {
 
   const RenderStats& stats() const { return stats_; }
   const DrawnView& last_view() const { return last_view_; }
+  // The way the last frame's sunlight travelled, if it had a sun.
+  std::optional<glm::vec3> last_sun_direction() const { return last_sun_; }
   // The world-space bounds of what the last frame drew of `object` and everything below it;
   // false when it drew nothing of it.
   bool drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3& hi);
@@ -114,9 +119,13 @@ class Renderer {
                 Layer layer);
   void draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun);
   void draw_rain(const View& view, const glm::mat4& view_proj);
+  // The picture drawn into scene_target_, smoothed into the window.
+  void draw_edge_smoothing(int w, int h);
+  // Puts the lit variant for a material in use (with the mirror for glass, water and wet roads),
+  // its frame's uniforms set, and sets the material's own.
   void set_material(const std::string& material, const LightItem* sun, float draw_distance = 0.0f);
-  // Draws on with the view's variant of the lit shader, with or without the material's texture.
-  void use_lit(bool textured);
+  void set_frame_uniforms(ShaderProgram& lit);
+  const SurfaceLook& surface(const std::string& material);
   void count_draw(size_t triangles, size_t instances);
 
   RenderSettings settings_;
@@ -128,11 +137,14 @@ class Renderer {
   ShaderVariants lit_variants_{"lit", shaders::lit_vertex, shaders::lit_fragment, shaders::kLitFeatureNames};
   ShaderVariants sky_variants_{"sky", shaders::sky_vertex, shaders::sky_fragment, shaders::kSkyFeatureNames};
   ShaderProgram* lit_ = nullptr;
-  unsigned view_features_ = 0;  // what this view's lighting needs of the lit shader
-  std::function<void(ShaderProgram&)> view_uniforms_;  // this view's camera, sun, lamps and fog
-  unsigned view_uniforms_set_ = 0;  // the variants (by index, as bits) that have them already
-  ShaderProgram depth_, rain_;
+  ShaderProgram depth_, rain_, edge_smoothing_;
   ParticlePass particles_;
+  // What set_lights() chose for the view: the variant's features, and the uniforms every lit
+  // variant the view draws with gets (set once a view on each).
+  unsigned lit_features_ = 0;
+  std::function<void(ShaderProgram&)> frame_uniforms_;
+  std::vector<ShaderProgram*> lit_ready_;
+  std::map<std::string, SurfaceLook> surfaces_;  // by material name
   std::map<std::string, std::unique_ptr<GpuMesh>> gpu_meshes_;
   std::vector<StaticBatch> batches_;
   std::vector<std::unique_ptr<GpuMesh>> batch_meshes_;
@@ -157,13 +169,16 @@ class Renderer {
   ShadowMap static_shadow_;
   std::optional<StaticShadowKey> static_shadow_key_;
   ColorTarget mirror_;
+  ColorTarget scene_target_;  // the main view before its edges are smoothed
   bool mirror_drawn_ = false;
   glm::mat4 light_view_proj_{1.0f};
   bool shadow_ready_ = false;
+  bool raining_ = false;  // the rain effect is on: paved roads are wet
   GLuint sky_vao_ = 0, rain_vao_ = 0, rain_vbo_ = 0;
   int rain_vertices_ = 0;
   RenderStats stats_;
   DrawnView last_view_;
+  std::optional<glm::vec3> last_sun_;
   std::vector<DrawItem> last_items_;  // what the last frame gathered, for drawn_bounds()
   std::vector<DrawItem> model_scratch_;
   PersonModels people_{meshes_.models()};

@@ -27,6 +27,7 @@ struct Material {
   std::map<std::string, std::string> textures;     // property -> texture name
   std::map<std::string, glm::vec2> offsets;        // property -> texture offset [u, v]
   bool emissive = false;                           // lit windows, lamps: drawn without shading
+  std::optional<glm::vec3> emission;               // the colour it glows in (a model's); none: its own
   std::optional<SkyParts> sky;                     // only sky materials have one
 };
 

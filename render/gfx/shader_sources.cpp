@@ -39,7 +39,42 @@ void main() {
 }
 )";
 
-const char* const lit_fragment = R"(
+// The curves of render/look/light_curves.cpp, in GLSL: keep the two alike.
+#define BL_LIGHT_CURVES                                                                        \
+  "vec3 srgb_to_linear(vec3 c) {\n"                                                            \
+  "  c = clamp(c, 0.0, 1.0);\n"                                                                \
+  "  vec3 x = (c + 0.055) / 1.055, s1 = sqrt(x), s2 = sqrt(s1);\n"                             \
+  "  vec3 curve = x * x * (0.79246530 * s1 + 0.27574867 * s2 - 0.06859544 * x);\n"             \
+  "  return mix(curve, c / 12.92, step(c, vec3(0.04045)));\n"                                  \
+  "}\n"                                                                                        \
+  "vec3 linear_to_srgb(vec3 c) {\n"                                                            \
+  "  c = clamp(c, 0.0, 1.0);\n"                                                                \
+  "  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"                                       \
+  "  vec3 curve = clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);\n"  \
+  "  return mix(curve, c * 12.92, step(c, vec3(0.0031308)));\n"                                \
+  "}\n"                                                                                        \
+  "vec3 tone_map(vec3 x) {\n"                                                                  \
+  "  x = max(x, 0.0);\n"                                                                       \
+  "  float l = dot(x, vec3(0.2126, 0.7152, 0.0722));\n"                                        \
+  "  float t = l * (2.51 * l + 0.03) / (l * (2.43 * l + 0.59) + 0.14);\n"                      \
+  "  vec3 c = x * (t / max(l, 1e-6));\n"                                                       \
+  "  c /= max(1.0, max(c.r, max(c.g, c.b)));\n"                                                \
+  "  return mix(c, vec3(1.0), clamp((t - 0.8) * 5.0, 0.0, 1.0));\n"                            \
+  "}\n"                                                                                        \
+  "float fresnel(float cos_view, float f0) {\n"                                                \
+  "  float k = 1.0 - clamp(cos_view, 0.0, 1.0);\n"                                             \
+  "  float k2 = k * k;\n"                                                                      \
+  "  return f0 + (1.0 - f0) * k2 * k2 * k;\n"                                                  \
+  "}\n"                                                                                        \
+  "vec3 sky_colour(vec3 dir, vec3 top, vec3 horizon, vec3 ground) {\n"                         \
+  "  return dir.y >= 0.0 ? mix(horizon, top, sqrt(clamp(dir.y, 0.0, 1.0)))\n"                  \
+  "                      : mix(horizon, ground, clamp(-dir.y * 4.0, 0.0, 1.0));\n"              \
+  "}\n"
+
+// Lighting happens in linear light: material colours and textures are decoded from sRGB first,
+// and the result is exposed, tone mapped and encoded to sRGB right here, so the frame needs no
+// pass of its own for it (the UI draws afterwards in its own colours, untouched).
+const char* const lit_fragment = BL_LIGHT_CURVES R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -50,11 +85,19 @@ uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;  // the static casters with this frame's moving ones over them
 uniform float u_shadow_depth_per_metre;
 uniform vec3 u_sun_direction;   // the way the sunlight travels
-uniform vec3 u_sun_color;       // colour x intensity; zero when there is no sun
-uniform vec3 u_ambient;
+uniform vec3 u_sun_color;       // colour x intensity, linear; zero when there is no sun
+uniform vec3 u_ambient_up;      // the sky's light on a surface facing up, linear
+uniform vec3 u_ambient_down;    // the ground's bounce on a surface facing down
+uniform vec3 u_sky_top;         // the sky as seen, in scene light: what glass and wet roads mirror
+uniform vec3 u_sky_horizon;
+uniform vec3 u_sky_ground;
 uniform vec3 u_camera;
-uniform vec4 u_fog;             // rgb, density (0: no fog)
-uniform float u_emission;       // 0 shaded .. 1 bright texels glow in their own colour
+uniform vec4 u_fog;             // rgb (scene light), density (0: no fog)
+uniform float u_exposure;
+uniform float u_emission;       // 0 shaded .. 1 glowing in full
+uniform vec4 u_glow;            // a 1: the whole surface glows in rgb (linear); 0: its bright texels, in their own colour
+uniform float u_reflect;        // head-on reflectance of glass, water or a wet road
+uniform float u_wet;            // 0 dry .. 1 a paved road in the rain
 uniform int u_light_count;
 uniform vec4 u_light_position[8];  // xyz, range
 uniform vec4 u_light_color[8];     // rgb x intensity, type (1 point, 2 spot)
@@ -85,15 +128,25 @@ float dither_threshold() {
 void main() {
   if (u_fade_end > 0.0 && (u_fade_end - length(v_world - u_camera)) < u_fade_width * dither_threshold()) discard;
 #ifdef BL_TEXTURE
-  vec4 albedo = texture(u_texture, v_uv) * v_color;
+  vec4 texel = texture(u_texture, v_uv) * v_color;
 #else
-  vec4 albedo = v_color;
+  vec4 texel = v_color;
 #endif
-  if (albedo.a < 0.02) discard;
+  if (texel.a < 0.02) discard;
+  vec3 albedo = srgb_to_linear(texel.rgb);
+  float alpha = texel.a;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
-  vec3 light = u_ambient;
-  light += u_sun_color * max(dot(n, -u_sun_direction), 0.0) * sun_visibility(n);
+#ifdef BL_MIRROR
+  // Water on the road darkens it: the asphalt's pores fill and scatter less.
+  albedo *= 1.0 - 0.5 * u_wet;
+  vec3 to_eye = normalize(u_camera - v_world);
+  vec3 mirrored = reflect(-to_eye, n);
+  vec3 sheen = vec3(0.0);
+#endif
+  vec3 light = mix(u_ambient_down, u_ambient_up, n.y * 0.5 + 0.5);
+  float sun_seen = sun_visibility(n);
+  light += u_sun_color * max(dot(n, -u_sun_direction), 0.0) * sun_seen;
 #ifdef BL_LAMPS
   for (int i = 0; i < u_light_count; ++i) {
     vec3 to_light = u_light_position[i].xyz - v_world;
@@ -107,18 +160,44 @@ void main() {
       falloff *= smoothstep(0.80, 0.90, c);  // a headlight's cone, about 35 degrees wide
     }
     light += u_light_color[i].rgb * falloff * max(dot(n, l), 0.0);
+#ifdef BL_MIRROR
+    // A wet road mirrors the lamps and headlights in long streaks.
+    float streak = max(dot(mirrored, l), 0.0);
+    streak *= streak;
+    streak *= streak;
+    streak *= streak;  // the eighth power, squared up: a software rasteriser's pow() costs far more
+    sheen += u_light_color[i].rgb * falloff * (streak * streak * streak) * 2.0 * u_wet;
+#endif
   }
 #endif
-  // Only the bright texels of an emissive material glow: a facade's lit windows, not its walls.
-  float glow = u_emission * smoothstep(0.6, 0.85, max(albedo.r, max(albedo.g, albedo.b)));
-  vec3 color = mix(albedo.rgb * light, albedo.rgb, glow);
+  vec3 color = albedo * light;
+#ifdef BL_MIRROR
+  {
+    // A wet road's film of water is rough with the rain: it mirrors the sky only in part.
+    float f = fresnel(dot(n, to_eye), u_reflect) * (1.0 - 0.5 * u_wet);
+    f = min(f, 1.0 - 0.75 * u_wet);
+    vec3 sky = sky_colour(mirrored, u_sky_top, u_sky_horizon, u_sky_ground);
+    float glint = max(dot(mirrored, -u_sun_direction), 0.0);
+    for (int k = 0; k < 7; ++k) glint *= glint;  // the 128th power: the sun's small bright image
+    sky += u_sun_color * glint * sun_seen * 6.0;
+    color = mix(color, sky, f);
+#ifdef BL_LAMPS
+    color += sheen * u_wet;
+#endif
+    alpha = mix(alpha, 1.0, f);  // what a pane reflects hides what is behind it
+  }
+#endif
+  // Glowing materials: lamps and lights in full, a facade only where its texels are bright (its
+  // windows, not its walls).
+  float glow = u_emission * mix(smoothstep(0.6, 0.85, max(texel.r, max(texel.g, texel.b))), 1.0, u_glow.a);
+  color = mix(color, mix(albedo, u_glow.rgb, u_glow.a) * 1.6, glow);
 #ifdef BL_FOG
   if (u_fog.w > 0.0) {
     float f = u_fog.w * length(v_world - u_camera);
     color = mix(u_fog.rgb, color, clamp(exp(-f * f), 0.0, 1.0));
   }
 #endif
-  o_color = vec4(color, albedo.a);
+  o_color = vec4(linear_to_srgb(tone_map(color * u_exposure)), alpha);
 }
 )";
 
@@ -149,21 +228,37 @@ void main() {
 }
 )";
 
-const char* const sky_fragment = R"(
+const char* const sky_fragment = BL_LIGHT_CURVES R"(
 in vec3 v_ray;
 layout(location = 0) out vec4 o_color;
-uniform vec3 u_top;
+uniform vec3 u_top;         // the gradient in scene light: it shows as the sky look's colours
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec3 u_sun_direction;
-uniform float u_sun_disc;   // 1: draw the sun
+uniform vec3 u_sun_light;   // the sun disc's light
 uniform float u_stars;      // 1: draw stars
+uniform vec4 u_clouds;      // rgb in scene light, the share of the sky they cover
+uniform float u_time;       // seconds: the clouds drift
+uniform float u_exposure;
 uniform vec4 u_fog;
 
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
   p *= 17.0;
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+// Value noise on the cloud layer: no sines, which cost a software rasteriser dearly.
+float hash2(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
+float noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash2(i), hash2(i + vec2(1.0, 0.0)), f.x),
+             mix(hash2(i + vec2(0.0, 1.0)), hash2(i + vec2(1.0, 1.0)), f.x), f.y);
 }
 
 void main() {
@@ -173,11 +268,10 @@ void main() {
                          : mix(u_horizon, u_ground, clamp(-up * 4.0, 0.0, 1.0));
   // Both sides of a branch cost every pixel on a software rasteriser: the sun and the stars are
   // compiled in only for the skies that show them.
+  float s = max(dot(dir, -u_sun_direction), 0.0);
 #ifdef BL_SUN
-  if (u_sun_disc > 0.5) {
-    float s = max(dot(dir, -u_sun_direction), 0.0);
-    color += vec3(1.0, 0.9, 0.7) * (pow(s, 800.0) * 4.0 + pow(s, 12.0) * 0.25);
-  }
+  // The disc far brighter than any sky: the tone map rolls it off to white instead of clipping.
+  color += u_sun_light * (smoothstep(0.99985, 0.99993, s) * 12.0 + pow(s, 12.0) * 0.25);
 #endif
 #ifdef BL_STARS
   if (u_stars > 0.5 && up > 0.05) {
@@ -186,8 +280,18 @@ void main() {
     color += vec3(step(0.9975, h) * clamp(up * 3.0, 0.0, 1.0));
   }
 #endif
+  if (u_clouds.a > 0.0 && up > 0.0) {
+    // A flat layer overhead: near the horizon it is seen edge on, so its cells crowd together.
+    vec2 p = dir.xz / (up + 0.08) * 1.3 + vec2(u_time * 0.004, u_time * 0.0015);
+    float n = noise(p) * 0.65 + noise(p * 2.7 + 5.3) * 0.35;
+    float cover = smoothstep(1.0 - u_clouds.a, 1.15 - u_clouds.a * 0.8, n) * smoothstep(0.0, 0.1, up);
+    // Lit from the sun's side, darker where they are thick.
+    float toward_sun = s * s * s;
+    vec3 cloud = u_clouds.rgb * (1.0 - 0.35 * smoothstep(0.5, 1.0, n)) + u_sun_light * (toward_sun * toward_sun) * 0.4;
+    color = mix(color, cloud, cover);
+  }
   if (u_fog.w > 0.0) color = mix(color, u_fog.rgb, clamp(1.0 - up * 3.0, 0.0, 1.0) * 0.85);
-  o_color = vec4(color, 1.0);
+  o_color = vec4(linear_to_srgb(tone_map(color * u_exposure)), 1.0);
 }
 )";
 
@@ -217,6 +321,49 @@ uniform vec4 u_color;
 void main() { o_color = vec4(u_color.rgb, u_color.a * v_fade); }
 )";
 
+const char* const edge_smoothing_vertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Fast approximate antialiasing, for a window without multisampling: where the brightness jumps
+// across a pixel, blend along the edge found from the four diagonal neighbours; flat areas (most of
+// the picture) cost five taps and nothing more.
+const char* const edge_smoothing_fragment = R"(
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+uniform sampler2D u_scene;
+uniform vec2 u_texel;  // one pixel in texture coordinates
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 tap(vec2 at) { return texture(u_scene, at).rgb; }
+void main() {
+  vec3 middle = tap(v_uv);
+  float m = luma(middle);
+  float nw = luma(tap(v_uv + vec2(-1.0, -1.0) * u_texel));
+  float ne = luma(tap(v_uv + vec2(1.0, -1.0) * u_texel));
+  float sw = luma(tap(v_uv + vec2(-1.0, 1.0) * u_texel));
+  float se = luma(tap(v_uv + vec2(1.0, 1.0) * u_texel));
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.0312, hi * 0.125)) {
+    o_color = vec4(middle, 1.0);
+    return;
+  }
+  vec2 along = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), -8.0, 8.0) * u_texel;
+  vec3 near = 0.5 * (tap(v_uv - along / 6.0) + tap(v_uv + along / 6.0));
+  vec3 wide = 0.5 * near + 0.25 * (tap(v_uv - along * 0.5) + tap(v_uv + along * 0.5));
+  float w = luma(wide);
+  o_color = vec4(w < lo || w > hi ? near : wide, 1.0);
+}
+)";
+
 #undef BL_INSTANCED_INPUTS
+#undef BL_LIGHT_CURVES
 
 }  // namespace bl::render::shaders

@@ -9,18 +9,23 @@ namespace bl::render::shaders {
 extern const char* const lit_vertex;
 extern const char* const lit_fragment;
 // lit_fragment's optional features (render/gfx/shader_variants.h), bit by bit: the sun's shadow
-// tap, the lamps and headlights, the fog, the material's texture. The city by day has neither
-// lamps nor fog, and most of its pixels (roads, grass, cars) are plain colours.
-enum LitFeature : unsigned { kLitShadows = 1, kLitLamps = 2, kLitFog = 4, kLitTexture = 8 };
-inline const std::vector<std::string> kLitFeatureNames = {"BL_SHADOWS", "BL_LAMPS", "BL_FOG", "BL_TEXTURE"};
+// tap, the lamps and headlights, the fog, the material's texture, and the mirror of glass, water
+// and wet roads (the sky, the sun's glint, the lamps' streaks). The city by day has neither lamps
+// nor fog, most of its pixels (roads, grass, cars) are plain colours, and most surfaces mirror nothing.
+enum LitFeature : unsigned { kLitShadows = 1, kLitLamps = 2, kLitFog = 4, kLitTexture = 8, kLitMirror = 16 };
+inline const std::vector<std::string> kLitFeatureNames = {"BL_SHADOWS", "BL_LAMPS", "BL_FOG", "BL_TEXTURE",
+                                                          "BL_MIRROR"};
 // The same geometry into the sun's shadow map.
 extern const char* const depth_vertex;
 extern const char* const depth_fragment;
-// A full-screen triangle behind everything: the sky gradient, sun and stars.
+// A full-screen triangle behind everything: the sky gradient, sun, stars and clouds.
 extern const char* const sky_vertex;
 extern const char* const sky_fragment;
 enum SkyFeature : unsigned { kSkySun = 1, kSkyStars = 2 };
 inline const std::vector<std::string> kSkyFeatureNames = {"BL_SUN", "BL_STARS"};
+// Fast approximate antialiasing of the drawn picture where the window has no multisampling.
+extern const char* const edge_smoothing_vertex;
+extern const char* const edge_smoothing_fragment;
 // Rain streaks that wrap around the camera.
 extern const char* const rain_vertex;
 extern const char* const rain_fragment;

@@ -72,6 +72,7 @@ void ModelLibrary::register_materials(const std::string& file_name, const File& 
       // The game's glow lights a material's bright texels in their own colour, so a glowing
       // material shows its emission where that is brighter than its base colour.
       m.emissive = true;
+      m.emission = g.emissive;
       m.color = glm::vec4(glm::max(glm::vec3(g.base_color), g.emissive), g.base_color.a);
     }
     auto mask = f.mask_textures.find(i);

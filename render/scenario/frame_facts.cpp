@@ -81,4 +81,15 @@ float one_colour_share(const std::vector<uint8_t>& rgba) {
   return float(*std::max_element(bins.begin(), bins.end())) / float(pixels);
 }
 
+float mean_brightness(const std::vector<uint8_t>& rgba) {
+  const size_t pixels = rgba.size() / 4;
+  if (pixels == 0) return 0.0f;
+  double sum = 0.0;
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &rgba[i * 4];
+    sum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+  }
+  return float(sum / (255.0 * double(pixels)));
+}
+
 }  // namespace bl::render

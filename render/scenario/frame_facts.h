@@ -39,4 +39,8 @@ bool is_covered(const DrawnElement& e, const std::vector<UiItem>& items, const O
 // at 4 bits a channel so that dithering and shading noise count as one colour.
 float one_colour_share(const std::vector<uint8_t>& rgba);
 
+// How bright the pixels are on average, 0 black .. 1 white (the luma of 8-bit sRGB values as
+// stored); 0 for no pixels.
+float mean_brightness(const std::vector<uint8_t>& rgba);
+
 }  // namespace bl::render

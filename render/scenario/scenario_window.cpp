@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <cstdio>
 #include <deque>
 #include <iostream>
 
@@ -282,6 +284,32 @@ class ScenarioWindow final : public scenario::WindowDriver {
     return rgba;
   }
 
+  // How much brighter the middle of the sun's disc is than the sky 60 pixels around it (0..1); null
+  // when the last frame had no sun or it was outside the picture.
+  json sun_contrast(const DrawnView& drawn) {
+    std::optional<glm::vec3> sun = session_.renderer().last_sun_direction();
+    if (!drawn.view || !sun) return nullptr;
+    const View& v = *drawn.view;
+    glm::vec4 clip = v.projection(drawn.aspect()) * v.view_matrix() * glm::vec4(v.eye - *sun * 100.0f, 1.0f);
+    if (clip.w <= 0.0f) return nullptr;
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f) return nullptr;
+    glm::vec2 win(session_.window_size());
+    glm::vec2 at((ndc.x * 0.5f + 0.5f) * win.x, (0.5f - ndc.y * 0.5f) * win.y);
+    auto around = [&](glm::vec2 c) { return mean_brightness(read_pixels({c.x - 2.0f, c.y - 2.0f, 5.0f, 5.0f})); };
+    float ring = 0.0f;
+    int seen = 0;
+    for (int i = 0; i < 8; ++i) {
+      float a = float(i) * 0.785398f;
+      glm::vec2 c = at + 60.0f * glm::vec2(std::cos(a), std::sin(a));
+      if (c.x < 2.0f || c.y < 2.0f || c.x > win.x - 3.0f || c.y > win.y - 3.0f) continue;
+      ring += around(c);
+      ++seen;
+    }
+    if (seen == 0) return nullptr;
+    return around(at) - ring / float(seen);
+  }
+
   json view_value(const WindowPath& p, const PathEvaluator& paths, const std::string& full) {
     const DrawnView& drawn = session_.renderer().last_view();
     const RenderStats& stats = session_.renderer().stats();
@@ -294,6 +322,14 @@ class ScenarioWindow final : public scenario::WindowDriver {
       glm::ivec2 win = session_.window_size();
       return one_colour_share(read_pixels({0, 0, float(win.x), float(win.y)}));
     }
+    if (p.property == "brightness") {
+      // view.brightness:X,Y,W,H: the mean brightness of that rectangle of the window.
+      Rect r;
+      if (std::sscanf(p.element.c_str(), "%f,%f,%f,%f", &r.x, &r.y, &r.w, &r.h) != 4 || r.w <= 0 || r.h <= 0)
+        throw PathError("'" + full + "': expected view.brightness:X,Y,W,H");
+      return mean_brightness(read_pixels(r));
+    }
+    if (p.property == "sunContrast") return sun_contrast(drawn);
     if (p.property == "onScreen") {
       if (p.element.empty()) throw PathError("'" + full + "': expected view.onScreen:OBJECT");
       ObjectRef o = paths.object(p.element);

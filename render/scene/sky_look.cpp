@@ -29,6 +29,8 @@ SkyLook night_sky() {
   s.ground = {0.03f, 0.03f, 0.04f};
   s.sun = false;
   s.stars = true;
+  s.cloud = {0.05f, 0.06f, 0.1f};
+  s.cloud_cover = 0.3f;
   return s;
 }
 
@@ -38,6 +40,8 @@ SkyLook rain_sky() {
   s.horizon = {0.55f, 0.57f, 0.6f};
   s.ground = {0.25f, 0.26f, 0.27f};
   s.sun = false;
+  s.cloud = {0.42f, 0.44f, 0.47f};
+  s.cloud_cover = 0.85f;
   return s;
 }
 

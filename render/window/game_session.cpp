@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "core/engine_start.h"
+#include "platform/log/log.h"
 #include "platform/runtime/asset_paths.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
@@ -28,7 +29,15 @@ GameSession::GameSession(WindowSettings settings, std::filesystem::path data_dir
 GameSession::~GameSession() = default;
 
 std::string GameSession::open(const WindowOptions& wo) {
-  if (std::string e = window_.open(wo); !e.empty()) return e;
+  WindowOptions with_samples = wo;
+  with_samples.msaa_samples = s_.msaa_samples;
+  if (std::string e = window_.open(with_samples); !e.empty()) return e;
+  // Multisampling smooths the edges already where the window has it.
+  if (window_.samples() > 0) renderer_.settings().fxaa = false;
+  if (s_.msaa_samples > 0 && window_.samples() == 0)
+    log::info("no multisampling in this window{}", renderer_.settings().fxaa ? ": edges smoothed by a pass" : "");
+  else if (window_.samples() > 0)
+    log::info("{}x multisampling", window_.samples());
   if (std::string e = renderer_.init(); !e.empty()) return e;
   // CI proves the shaders also build for phones wherever the driver can compile GLSL ES.
   if (const char* check = std::getenv("BUSLANE_CHECK_GLSL_ES"); check && *check == '1') {

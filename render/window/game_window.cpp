@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "render/gfx/gl.h"
 #include "render/window/sdl_app.h"
 
 namespace bl::render {
@@ -28,13 +29,29 @@ std::string GameWindow::open(const WindowOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-  if (!window_) return std::string("cannot open the window: ") + SDL_GetError();
+  auto create = [&](int samples) -> std::string {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window_) return std::string("cannot open the window: ") + SDL_GetError();
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) return {};
+    std::string e = std::string("cannot create an ") + context_name + " context: " + SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return e;
+  };
+  // A display without multisampled visuals, or a context that refuses them, still gets a window:
+  // without multisampling (the renderer smooths edges another way then).
+  std::string error = create(o.msaa_samples);
+  if (!error.empty() && o.msaa_samples > 0) error = create(0);
+  if (!error.empty()) return error;
   fullscreen_ = o.fullscreen;
   windowed_ = {o.width, o.height};
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) return std::string("cannot create an ") + context_name + " context: " + SDL_GetError();
   SDL_GL_MakeCurrent(window_, context_);
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  samples_ = samples > 1 ? samples : 0;
 #ifndef __EMSCRIPTEN__
   // The browser paces the frames itself (one a repaint) once the frame loop runs.
   apply_swap_interval(o.vsync);

@@ -13,6 +13,7 @@ struct WindowOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   int vsync = 1;
+  int msaa_samples = 0;  // multisampled antialiasing asked of the context; 0: none
   std::string title = "buslane";
 };
 
@@ -32,11 +33,14 @@ class GameWindow {
   void toggle_fullscreen();
   bool fullscreen() const { return fullscreen_; }
   void swap();
+  // The samples a pixel of the window has: 0 when the context gave no multisampling.
+  int samples() const { return samples_; }
 
  private:
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  int samples_ = 0;
   glm::ivec2 windowed_{0, 0};  // the size to come back to from fullscreen
 };
 

@@ -24,7 +24,9 @@ WindowSettings read_window_settings() {
   s.pause_on_focus_loss = flag("pauseOnFocusLoss", s.pause_on_focus_loss);
   s.debug_overlay = flag("debugOverlay", s.debug_overlay);
   s.max_frame_seconds = std::clamp(num("maxFrameSeconds", s.max_frame_seconds), 0.01f, 1.0f);
+  s.msaa_samples = std::clamp(num("msaaSamples", s.msaa_samples), 0, 16);
   RenderSettings& r = s.render;
+  r.fxaa = flag("fxaa", r.fxaa);
   r.shadows = flag("shadows", r.shadows);
   r.shadow_map_size = std::clamp(num("shadowMapSize", r.shadow_map_size), 256, 8192);
   r.shadow_distance = std::clamp(num("shadowDistance", r.shadow_distance), 10.0f, 1000.0f);

@@ -11,6 +11,7 @@ struct WindowSettings {
   bool pause_on_focus_loss = true;  // pause and mute while another window has the focus
   bool debug_overlay = false;       // F3 toggles it
   float max_frame_seconds = 0.1f;   // a frame after a stall advances the game at most this much
+  int msaa_samples = 0;             // multisampling asked of the window (0, 2, 4, 8); 0: none
   RenderSettings render;
 };
 

@@ -29,19 +29,19 @@ def build_streets(scene, desc):
     ground.mesh("box", size=(span + 400, 1, span + 400), color=P.GRASS, static=True, shadows=False)
     roads = world.child("Roads", oid="roads")
     # The depot south of the grid, where the buses are parked
-    roads.child("Depot", pos=(-22, 0.008, -44)).mesh("box", size=(60, 0.02, 76), color=P.ASPHALT, static=True,
+    roads.child("Depot", pos=(-22, 0.008, -44)).mesh("box", size=(60, 0.02, 76), color=P.ASPHALT, material="Road", static=True,
                                                      shadows=False)
     # the walk mesh reaches the depot too: the free drive's driver walks to a bus parked there
     world.child("DepotWalk", pos=(-22, -0.5, -44)).comp("NavSurface", size=[60, 1, 76])
     for k in range(n):
         c = k * sp
-        roads.child(f"Street_x{k}", pos=(span / 2, 0.01, c)).mesh("box", size=(span + w, 0.02, w), color=P.ASPHALT,
+        roads.child(f"Street_x{k}", pos=(span / 2, 0.01, c)).mesh("box", size=(span + w, 0.02, w), color=P.ASPHALT, material="Road",
                                                                    static=True, shadows=False)
-        roads.child(f"Street_z{k}", pos=(c, 0.012, span / 2)).mesh("box", size=(w, 0.02, span + w), color=P.ASPHALT,
+        roads.child(f"Street_z{k}", pos=(c, 0.012, span / 2)).mesh("box", size=(w, 0.02, span + w), color=P.ASPHALT, material="Road",
                                                                     static=True, shadows=False)
-        roads.child(f"Line_x{k}", pos=(span / 2, 0.03, c)).mesh("box", size=(span, 0.01, 0.25), color=P.LINE,
+        roads.child(f"Line_x{k}", pos=(span / 2, 0.03, c)).mesh("box", size=(span, 0.01, 0.25), color=P.LINE, material="Road_Marking",
                                                                  static=True, shadows=False)
-        roads.child(f"Line_z{k}", pos=(c, 0.031, span / 2)).mesh("box", size=(0.25, 0.01, span), color=P.LINE,
+        roads.child(f"Line_z{k}", pos=(c, 0.031, span / 2)).mesh("box", size=(0.25, 0.01, span), color=P.LINE, material="Road_Marking",
                                                                   static=True, shadows=False)
     lamps = world.child("StreetLamps", oid="street_lamps")
     for jx in range(n):
@@ -130,7 +130,7 @@ def build_signals(world, roads, n, sp, w):
                 line = g.add(c, g.scale(travel, -STOP_LINE))
                 roads.child(f"StopLine_{jx}_{jz}_{len(heads)}", pos=g.add(g.add(line, g.scale(right, w / 4)),
                                                                           (0, 0.032, 0)),
-                            rot=(0, g.yaw_of(travel), 0)).mesh("box", size=(w / 2 - 0.3, 0.01, 0.45), color=P.LINE,
+                            rot=(0, g.yaw_of(travel), 0)).mesh("box", size=(w / 2 - 0.3, 0.01, 0.45), color=P.LINE, material="Road_Marking",
                                                                static=True, shadows=False)
                 at = g.add(line, g.scale(right, w / 2 + 0.7))
                 head = signal_head(junction, f"Head{len(heads)}", f"signal_{jx}_{jz}_h{len(heads)}",

@@ -38,12 +38,12 @@ def terminus(scene, desc):
     yard_z = end[1] + 4.0
     site = scene.add("Terminus", oid="terminus")
     site.child("AccessRoad", pos=(end[0], 0.011, (top + yard_z - 20) / 2)).mesh(
-        "box", size=(w, 0.02, yard_z - 20 - top), color=P.ASPHALT, static=True, shadows=False)
-    site.child("Yard", pos=(end[0], 0.009, yard_z)).mesh("box", size=(48, 0.02, 40), color=P.ASPHALT, static=True,
+        "box", size=(w, 0.02, yard_z - 20 - top), color=P.ASPHALT, material="Road", static=True, shadows=False)
+    site.child("Yard", pos=(end[0], 0.009, yard_z)).mesh("box", size=(48, 0.02, 40), color=P.ASPHALT, material="Road", static=True,
                                                           shadows=False)
     for k in range(5):
         site.child(f"BayLine{k}", pos=(end[0] - 20 + 10 * k, 0.03, yard_z + 8)).mesh(
-            "box", size=(0.25, 0.01, 18), color=P.LINE, static=True, shadows=False)
+            "box", size=(0.25, 0.01, 18), color=P.LINE, material="Road_Marking", static=True, shadows=False)
     shed = site.child("Shed", pos=(end[0], 0, yard_z + 22))
     walls = shed.child("Walls", pos=(0, 3, 0))
     walls.mesh("box", size=(46, 6, 6), color=P.BUILDINGS[1], static=True)

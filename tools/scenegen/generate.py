@@ -35,6 +35,9 @@ def materials_json():
     m["Bus_Windows"] = {"color": [0.25, 0.35, 0.45, 1]}
     m["Building_Windows"] = {"color": [1, 1, 1, 1], "textures": {"_MainTex": "facade"}}
     m["Water"] = {"color": [0.55, 0.75, 1.0, 0.9], "textures": {"_MainTex": "water"}}
+    # Paved surfaces by name: the renderer wets them in the rain. Their colour is the renderer's own.
+    m["Road"] = {"color": [1, 1, 1, 1]}
+    m["Road_Marking"] = {"color": [1, 1, 1, 1]}
     m["Sky_Menu"] = {"color": [0.45, 0.6, 0.85, 1],
                      "sky": {"top": [0.18, 0.3, 0.6], "horizon": [0.6, 0.7, 0.85], "ground": [0.2, 0.22, 0.26],
                              "sun": False, "stars": False}}

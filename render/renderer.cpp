@@ -11,6 +11,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/scene_object.h"
 #include "render/gfx/shader_sources.h"
+#include "render/gfx/skinning_shader.h"
 #include "render/model/model_items.h"
 #include "render/scene/draw_order.h"
 #include "render/scene/frustum.h"
@@ -62,6 +63,9 @@ std::string Renderer::init() {
   if (std::string e = depth_.build("depth", shaders::depth_vertex, shaders::depth_fragment); !e.empty()) return e;
   if (std::string e = rain_.build("rain", shaders::rain_vertex, shaders::rain_fragment); !e.empty()) return e;
   if (std::string e = particles_.init(); !e.empty()) return e;
+  if (std::string e = skin_variants_.init(); !e.empty()) return e;
+  skin_ = &skin_variants_.get(skin_variants_.all());
+  joint_texture_ = std::make_unique<JointTexture>();
   shadow_stream_ = std::make_unique<PassStream>();
   main_stream_ = std::make_unique<PassStream>();
   mirror_stream_ = std::make_unique<PassStream>();
@@ -105,6 +109,7 @@ std::string Renderer::check_es_shaders() {
   }
   if (std::string e = lit_variants_.check(GlslDialect::es_300); !e.empty()) return e;
   if (std::string e = sky_variants_.check(GlslDialect::es_300); !e.empty()) return e;
+  if (std::string e = skin_variants_.check(GlslDialect::es_300); !e.empty()) return e;
   return ParticlePass::check_es();
 }
 
@@ -153,6 +158,7 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
     glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     last_items_.clear();
+    last_skinned_.clear();
     return;
   }
   const LightItem* sun = find_sun(scene);
@@ -175,10 +181,32 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
   draw_view(scene, *view, w, h, *main_stream_, false);
   ++stats_.views;
   last_items_ = std::move(scene.items);
+  last_skinned_.clear();
+  for (const SkinnedItem& it : scene.skinned) {
+    SkinnedBounds& b = last_skinned_.emplace_back();
+    b.source = it.source;
+    b.lo = b.hi = it.center;
+    const size_t n = it.look->skin_of().joints.size();
+    for (size_t j = 0; j < n; ++j) {
+      // A joint matrix carries the rest pose: where it puts its joint's rest place is the joint.
+      const glm::vec3 rest = glm::vec3(glm::inverse(it.look->skin_of().inverse_bind[j])[3]);
+      const glm::vec3 p(scene.joint_palette[it.first_joint + j] * glm::vec4(rest, 1.0f));
+      b.lo = glm::min(b.lo, p - 0.12f);
+      b.hi = glm::max(b.hi, p + 0.12f);
+    }
+  }
 }
 
 bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3& hi) {
   bool any = false;
+  for (const SkinnedBounds& b : last_skinned_) {
+    DrawItem probe;
+    probe.source = b.source;
+    if (!drawn_for(probe, &object)) continue;
+    lo = any ? glm::min(lo, b.lo) : b.lo;
+    hi = any ? glm::max(hi, b.hi) : b.hi;
+    any = true;
+  }
   for (const DrawItem& it : last_items_) {
     if (it.shadow_only || !drawn_for(it, &object)) continue;
     glm::vec3 mlo, mhi;
@@ -276,6 +304,7 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   gather_instances(scene, view, frustum, s, mirror);
   set_lights(scene, view, view_proj, sun);
   draw_lit(frustum, view, s, sun, Layer::opaque);
+  draw_skinned(scene, view, frustum, mirror);
   // The sky after the opaque world and at the far plane: it shades only the pixels nothing covers.
   if (sky().sky) draw_sky(view, view_proj, sun);
   draw_lit(frustum, view, s, sun, Layer::transparent);
@@ -380,26 +409,32 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   stats_.lights = int(lamps.size()) + (sun ? 1 : 0);
 
   const bool fog = sky_state.fog && sky_state.fog_density > 0.0f;
-  lit_ = &lit_variants_.get((shadow_ready_ ? shaders::kLitShadows : 0u) | (lamps.empty() ? 0u : shaders::kLitLamps) |
-                            (fog ? shaders::kLitFog : 0u));
-  lit_->use();
-  lit_->set("u_view_proj", view_proj);
-  lit_->set("u_light_view_proj", light_view_proj_);
-  lit_->set("u_texture", 0);
-  lit_->set("u_shadow_map", 1);
-  lit_->set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
-  lit_->set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
-  lit_->set("u_sun_color", sun ? sun->color : glm::vec3(0.0f));
-  lit_->set("u_ambient", glm::vec3(sky_state.ambient) * sky_light);
-  lit_->set("u_camera", view.eye);
-  lit_->set("u_fog", sky_state.fog ? glm::vec4(fog_colour(sky_state, look), sky_state.fog_density) : glm::vec4(0.0f));
-  lit_->set("u_light_count", int(lamps.size()));
-  if (!lamps.empty()) {
-    lit_->set_array("u_light_position[0]", pos, int(lamps.size()));
-    lit_->set_array("u_light_color[0]", col, int(lamps.size()));
-    lit_->set_array("u_light_direction[0]", dir, int(lamps.size()));
+  const unsigned features = (shadow_ready_ ? shaders::kLitShadows : 0u) | (lamps.empty() ? 0u : shaders::kLitLamps) |
+                            (fog ? shaders::kLitFog : 0u);
+  lit_ = &lit_variants_.get(features);
+  skin_ = &skin_variants_.get(features);
+  // The skinned people share the lit program's lighting.
+  for (ShaderProgram* program : {lit_, skin_}) {
+    ShaderProgram& p = *program;
+    p.use();
+    p.set("u_view_proj", view_proj);
+    p.set("u_light_view_proj", light_view_proj_);
+    p.set("u_texture", 0);
+    p.set("u_shadow_map", 1);
+    p.set("u_shadow_depth_per_metre", 1.0f / (kShadowFar - kShadowNear));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
+    p.set("u_sun_direction", sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0));
+    p.set("u_sun_color", sun ? sun->color : glm::vec3(0.0f));
+    p.set("u_ambient", glm::vec3(sky_state.ambient) * sky_light);
+    p.set("u_camera", view.eye);
+    p.set("u_fog", sky_state.fog ? glm::vec4(fog_colour(sky_state, look), sky_state.fog_density) : glm::vec4(0.0f));
+    p.set("u_light_count", int(lamps.size()));
+    if (!lamps.empty()) {
+      p.set_array("u_light_position[0]", pos, int(lamps.size()));
+      p.set_array("u_light_color[0]", col, int(lamps.size()));
+      p.set_array("u_light_direction[0]", dir, int(lamps.size()));
+    }
   }
 }
 

@@ -211,7 +211,10 @@ void PersonModels::pose(const PersonLook& look, SlotId who, Clip wanted, double 
       glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0, sitting * kSeatTop * (1.0f - k), 0)), glm::vec3(k));
   node_matrices(look.model, scratch_a_, nodes_);
   for (glm::mat4& n : nodes_) n = scale * n;
-  if (goals) apply_ik(look, nodes_, *goals);
+  if (goals && (goals->look_weight > 0.0f || std::any_of(goals->goals.begin(), goals->goals.end(), [](const auto& g) {
+                return g.position_weight > 0.0f || g.rotation_weight > 0.0f;
+              })))
+    apply_ik(look, nodes_, *goals);
   joint_matrices(look.skin_of(), nodes_, world, joints_);
   palette.insert(palette.end(), joints_.begin(), joints_.end());
 }

@@ -1,18 +1,17 @@
-"""The game's people: one `person_<look>.glb` per look, drawn on the renderer's procedural rig.
+"""The game's people: one `person_<look>.glb` per look, one skinned mesh on a skeleton with the
+clips "idle", "walk", "sit" and "wave".
 
-Each file holds one rigid node per rig segment (SEGMENTS), its origin at the segment's proximal
-joint, modelled for a 1.8 m person (the renderer scales by height / 1.8). The joints are the
-rig's (render/rig/humanoid.h, RigMeasures at 1.8 m), so limbs meet where the pose puts them. In
-the file the nodes stand at their rest-pose joints, so a preview shows the person standing.
+The body is modelled as segments, each round its joint of the rig (render/rig/humanoid.h,
+RigMeasures at 1.8 m; the renderer scales by height / 1.8): limbs hang along -y from their joint,
+pelvis, torso and neck rise along +y, the head is centred on its joint facing +z, a foot stands
+with its sole on the ground, toes +z. They are welded into one mesh by their weights: where two
+bones meet, a vertex is shared by both, so the pieces bend as one surface (BONES, _weights).
 
-Rest directions (the renderer turns each onto its bone, keeping the model's +z to the front):
-limbs hang along -y from their joint; pelvis, torso and neck point up +y; the head is centred
-on its joint facing +z; a foot stands with its sole on its joint (the ankle's ground spot),
-toes +z. Left and right limbs share one mesh (they are symmetric), so they instance together.
+Clothes, skin and hair are vertex colours under one white material, `Person`: a look is one
+primitive, so a crowd costs one instanced draw a look however many garments it wears.
 
-Clothes, skin and hair are vertex colours under one white material, `Person`: every segment is one
-primitive, so a look costs ten draw calls (and ten more for its shadow) however many garments it
-wears; with a material per garment a crowd of looks took half the city's draw-call budget."""
+The clips are keyed rotations in the rest frame's axes, computed here frame by frame (CLIPS) and
+turned into pose-bone keys by blend.action; all stand in place."""
 import math
 
 import blend

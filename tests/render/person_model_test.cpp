@@ -154,6 +154,34 @@ TEST(PersonModel, EveryLookIsOneSkinnedMeshWithItsClipsFeetOnTheGroundAndNotMirr
   }
 }
 
+TEST(PersonModel, AFileThatIsNotASkinnedPersonIsRefusedSayingWhy) {
+  GltfReadResult office = read_glb(kAssets / "models" / "person_office.glb");
+  ASSERT_EQ(office.error, "");
+  struct Case {
+    const char* what;
+    void (*mutate)(GltfModel&);
+    const char* error;  // empty: still a person
+  } cases[] = {
+      {"as built", [](GltfModel&) {}, ""},
+      {"no skin", [](GltfModel& m) { for (GltfNode& n : m.nodes) n.skin = -1; }, "no skinned mesh"},
+      {"no walk", [](GltfModel& m) { for (GltfAnimation& a : m.animations) if (a.name == "walk") a.name = "stroll"; },
+       "no clip named 'walk'"},
+      {"no wave: it waves idle", [](GltfModel& m) { for (GltfAnimation& a : m.animations) if (a.name == "wave") a.name = "x"; }, ""},
+      {"no left hand", [](GltfModel& m) { m.nodes[size_t(m.find_node("Hand_L"))].name = "Paw_L"; }, "no joint named 'Hand_L'"},
+      {"rigid segments", [](GltfModel& m) { for (auto& mesh : m.meshes) for (auto& p : mesh) p.joints.clear(); },
+       "not one skinned primitive"},
+  };
+  for (const Case& c : cases) {
+    GltfModel m = office.model;
+    c.mutate(m);
+    std::string error;
+    std::optional<PersonLook> look = person_look(std::move(m), error);
+    EXPECT_EQ(look.has_value(), std::string(c.error).empty()) << c.what;
+    if (std::string(c.error).empty()) EXPECT_EQ(error, "") << c.what;
+    else EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+  }
+}
+
 TEST(PersonModel, AVertexOnOneJointKeepsItsPlaceInThatJointsFrame) {
   PersonLook look = load_look("office");
   ASSERT_GE(look.skin, 0);

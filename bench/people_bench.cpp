@@ -1,8 +1,8 @@
 // What a crowd costs the frame's gathering (posing every character and turning it into draw
 // items): 60 characters idle, walking and seated, drawn as the rig's boxes or from person models.
-// The models' segments come from a cache looked up by the look's name; what a modelled person
-// costs beyond its boxes is its parts' items (their shadow is still the boxes'), each copying its
-// part's mesh and material names (DrawItem holds names as strings, too long to stay inline).
+// A modelled person is skinned: its clip sampled (and crossfaded), the IK pass on the skeleton and
+// its joint matrices into the frame's palette; its shadow is still the boxes' items, so it costs
+// its skeleton on top of them.
 //
 // Time:  build/release/bench/people_bench
 #include <benchmark/benchmark.h>
@@ -61,6 +61,7 @@ void BM_GatherCrowd(benchmark::State& state) {
     render::FrameScene f = render::gather_scene(*crowd.runtime, &crowd.people);
     items = f.items.size();
     benchmark::DoNotOptimize(f.items.data());
+    benchmark::DoNotOptimize(f.joint_palette.data());
   }
   state.SetLabel(modelled ? "person models" : "boxes");
   state.counters["items"] = double(items);

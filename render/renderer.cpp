@@ -13,6 +13,7 @@
 #include "platform/runtime/scene_object.h"
 #include "render/gfx/shader_sources.h"
 #include "render/look/light_curves.h"
+#include "render/gfx/skinning_shader.h"
 #include "render/model/model_items.h"
 #include "render/scene/draw_order.h"
 #include "render/scene/frustum.h"
@@ -68,6 +69,9 @@ std::string Renderer::init() {
                                             shaders::edge_smoothing_fragment);
       !e.empty())
     return e;
+  if (std::string e = skin_variants_.init(); !e.empty()) return e;
+  skin_ = &skin_variants_.get(skin_variants_.all());
+  joint_texture_ = std::make_unique<JointTexture>();
   shadow_stream_ = std::make_unique<PassStream>();
   main_stream_ = std::make_unique<PassStream>();
   mirror_stream_ = std::make_unique<PassStream>();
@@ -112,6 +116,7 @@ std::string Renderer::check_es_shaders() {
   }
   if (std::string e = lit_variants_.check(GlslDialect::es_300); !e.empty()) return e;
   if (std::string e = sky_variants_.check(GlslDialect::es_300); !e.empty()) return e;
+  if (std::string e = skin_variants_.check(GlslDialect::es_300); !e.empty()) return e;
   return ParticlePass::check_es();
 }
 
@@ -160,6 +165,7 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
     glClearColor(0.05f, 0.06f, 0.08f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     last_items_.clear();
+    last_skinned_.clear();
     return;
   }
   const LightItem* sun = find_sun(scene);
@@ -190,10 +196,32 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
   if (smooth) draw_edge_smoothing(w, h);
   ++stats_.views;
   last_items_ = std::move(scene.items);
+  last_skinned_.clear();
+  for (const SkinnedItem& it : scene.skinned) {
+    SkinnedBounds& b = last_skinned_.emplace_back();
+    b.source = it.source;
+    b.lo = b.hi = it.center;
+    const size_t n = it.look->skin_of().joints.size();
+    for (size_t j = 0; j < n; ++j) {
+      // A joint matrix carries the rest pose: where it puts its joint's rest place is the joint.
+      const glm::vec3 rest = glm::vec3(glm::inverse(it.look->skin_of().inverse_bind[j])[3]);
+      const glm::vec3 p(scene.joint_palette[it.first_joint + j] * glm::vec4(rest, 1.0f));
+      b.lo = glm::min(b.lo, p - 0.12f);
+      b.hi = glm::max(b.hi, p + 0.12f);
+    }
+  }
 }
 
 bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3& hi) {
   bool any = false;
+  for (const SkinnedBounds& b : last_skinned_) {
+    DrawItem probe;
+    probe.source = b.source;
+    if (!drawn_for(probe, &object)) continue;
+    lo = any ? glm::min(lo, b.lo) : b.lo;
+    hi = any ? glm::max(hi, b.hi) : b.hi;
+    any = true;
+  }
   for (const DrawItem& it : last_items_) {
     if (it.shadow_only || !drawn_for(it, &object)) continue;
     glm::vec3 mlo, mhi;
@@ -356,6 +384,7 @@ void Renderer::draw_view(const FrameScene& scene, const View& view, int w, int h
   gather_instances(scene, view, frustum, s, mirror);
   set_lights(scene, view, view_proj, sun);
   draw_lit(frustum, view, s, sun, Layer::opaque);
+  draw_skinned(scene, view, frustum, mirror);
   // The sky after the opaque world and at the far plane: it shades only the pixels nothing covers.
   if (sky().sky) draw_sky(view, view_proj, sun);
   draw_lit(frustum, view, s, sun, Layer::transparent);
@@ -499,6 +528,8 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
   lit_ = &lit_variants_.get(lit_features_);
   set_frame_uniforms(*lit_);
+  // The skinned people share the lit program's lighting (untextured, mirroring nothing).
+  skin_ = &skin_variants_.get(lit_features_);
 }
 
 void Renderer::draw_lit(const Frustum& frustum, const View& view, const PassStream& s, const LightItem* sun,

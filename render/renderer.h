@@ -14,6 +14,8 @@
 #include "render/gfx/shader.h"
 #include "render/gfx/shader_sources.h"
 #include "render/gfx/shader_variants.h"
+#include "render/gfx/skinned_mesh.h"
+#include "render/gfx/skinning_shader.h"
 #include "render/gfx/textures.h"
 #include "render/look/frame_light.h"
 #include "render/look/surface_look.h"
@@ -117,6 +119,9 @@ class Renderer {
   enum class Layer { opaque, transparent };
   void draw_lit(const Frustum& frustum, const View& view, const PassStream& stream, const LightItem* sun,
                 Layer layer);
+  // The skinned people in view: their joint matrices into the joint texture, one instanced draw a
+  // look (render/skinned_people.cpp).
+  void draw_skinned(const FrameScene& scene, const View& view, const Frustum& frustum, bool mirror);
   void draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun);
   void draw_rain(const View& view, const glm::mat4& view_proj);
   // The picture drawn into scene_target_, smoothed into the window.
@@ -145,6 +150,18 @@ class Renderer {
   std::function<void(ShaderProgram&)> frame_uniforms_;
   std::vector<ShaderProgram*> lit_ready_;
   std::map<std::string, SurfaceLook> surfaces_;  // by material name
+  // The skinned people: their own vertex shader before the lit fragment shader, in the lit
+  // program's variants (skin_ is the one this view draws with).
+  ShaderVariants skin_variants_{"skinned", shaders::skinned_vertex, shaders::lit_fragment, shaders::kLitFeatureNames};
+  ShaderProgram* skin_ = nullptr;
+  std::map<const PersonLook*, std::unique_ptr<GpuSkinnedMesh>> skinned_meshes_;
+  std::unique_ptr<JointTexture> joint_texture_;
+  std::vector<glm::mat4> joint_rows_;
+  struct SkinnedBounds {
+    SlotId source;
+    glm::vec3 lo, hi;
+  };
+  std::vector<SkinnedBounds> last_skinned_;  // what the last frame skinned, for drawn_bounds()
   std::map<std::string, std::unique_ptr<GpuMesh>> gpu_meshes_;
   std::vector<StaticBatch> batches_;
   std::vector<std::unique_ptr<GpuMesh>> batch_meshes_;

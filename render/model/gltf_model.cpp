@@ -91,7 +91,7 @@ struct AccessorView {
   }
 };
 
-std::optional<AccessorView> view_of(const tg::Model& m, int accessor, std::string& error) {
+std::optional<AccessorView> view_of(const tg::Model& m, int accessor, std::string& error, int max_components = 4) {
   if (accessor < 0 || size_t(accessor) >= m.accessors.size()) {
     error = "an accessor index is out of range";
     return std::nullopt;
@@ -113,7 +113,7 @@ std::optional<AccessorView> view_of(const tg::Model& m, int accessor, std::strin
   const std::vector<unsigned char>& buf = m.buffers[size_t(bv.buffer)].data;
   int comp_size = tg::GetComponentSizeInBytes(uint32_t(a.componentType));
   int comps = tg::GetNumComponentsInType(uint32_t(a.type));
-  if (comp_size <= 0 || comps <= 0 || comps > 4) {
+  if (comp_size <= 0 || comps <= 0 || comps > max_components) {
     error = "an accessor has an unsupported type";
     return std::nullopt;
   }
@@ -132,6 +132,14 @@ std::optional<AccessorView> view_of(const tg::Model& m, int accessor, std::strin
   }
   v.data = buf.data() + start;
   return v;
+}
+
+// A node's translation, rotation and scale as glTF holds them (identity where it has a matrix).
+void node_trs(const tg::Node& n, glm::vec3& t, glm::quat& r, glm::vec3& s) {
+  if (n.translation.size() == 3) t = glm::vec3(n.translation[0], n.translation[1], n.translation[2]);
+  if (n.rotation.size() == 4)
+    r = glm::normalize(glm::quat(float(n.rotation[3]), float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2])));
+  if (n.scale.size() == 3) s = glm::vec3(n.scale[0], n.scale[1], n.scale[2]);
 }
 
 glm::mat4 node_matrix(const tg::Node& n) {
@@ -162,8 +170,26 @@ bool read_primitive(const tg::Model& m, const tg::Primitive& p, GltfPrimitive& o
   if (attr("NORMAL") >= 0 && !(nrm = view_of(m, attr("NORMAL"), error))) return false;
   if (attr("TEXCOORD_0") >= 0 && !(uv = view_of(m, attr("TEXCOORD_0"), error))) return false;
   if (attr("COLOR_0") >= 0 && !(col = view_of(m, attr("COLOR_0"), error))) return false;
-  for (auto* v : {&nrm, &uv, &col})
+  std::optional<AccessorView> joints, weights;
+  if (attr("JOINTS_0") >= 0 && !(joints = view_of(m, attr("JOINTS_0"), error))) return false;
+  if (attr("WEIGHTS_0") >= 0 && !(weights = view_of(m, attr("WEIGHTS_0"), error))) return false;
+  for (auto* v : {&nrm, &uv, &col, &joints, &weights})
     if (*v && (*v)->count < pos->count) return error = "an attribute has fewer elements than the positions", false;
+  if (bool(joints) != bool(weights)) return error = "a skinned primitive needs both JOINTS_0 and WEIGHTS_0", false;
+  if (joints) {
+    if (joints->components != 4 || weights->components != 4 || joints->component_type == TINYGLTF_COMPONENT_TYPE_FLOAT)
+      return error = "skin joints or weights are not four a vertex", false;
+    out.joints.resize(pos->count);
+    out.weights.resize(pos->count);
+    for (size_t i = 0; i < pos->count; ++i) {
+      glm::vec4 w(weights->component(i, 0), weights->component(i, 1), weights->component(i, 2), weights->component(i, 3));
+      w = glm::max(w, glm::vec4(0.0f));
+      float sum = w.x + w.y + w.z + w.w;
+      // Weights that do not add up to one are scaled to; a vertex with none follows its first joint.
+      out.weights[i] = sum > 1e-6f ? w / sum : glm::vec4(1, 0, 0, 0);
+      out.joints[i] = {joints->component(i, 0), joints->component(i, 1), joints->component(i, 2), joints->component(i, 3)};
+    }
+  }
   MeshData& mesh = out.mesh;
   mesh.vertices.resize(pos->count);
   for (size_t i = 0; i < pos->count; ++i) {
@@ -266,6 +292,85 @@ GltfMaterial read_material(const tg::Model& m, const tg::Material& mat, size_t i
   return out;
 }
 
+bool read_skins(const tg::Model& m, GltfModel& out, std::string& error) {
+  for (const tg::Skin& sk : m.skins) {
+    GltfSkin& skin = out.skins.emplace_back();
+    for (int j : sk.joints) {
+      if (j < 0 || size_t(j) >= out.nodes.size()) return error = "a skin's joint is not a node", false;
+      skin.joints.push_back(j);
+    }
+    skin.inverse_bind.assign(skin.joints.size(), glm::mat4(1.0f));
+    if (sk.inverseBindMatrices >= 0) {
+      auto v = view_of(m, sk.inverseBindMatrices, error, 16);
+      if (!v) return false;
+      const tg::Accessor& a = m.accessors[size_t(sk.inverseBindMatrices)];
+      if (a.type != TINYGLTF_TYPE_MAT4 || a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || v->count < skin.joints.size())
+        return error = "a skin's inverse bind matrices are not one float 4x4 a joint", false;
+      for (size_t i = 0; i < skin.joints.size(); ++i) {
+        glm::mat4 ib;
+        std::memcpy(&ib[0][0], v->data + i * v->stride, sizeof ib);
+        skin.inverse_bind[i] = mirror_x(ib);
+      }
+    }
+  }
+  for (size_t i = 0; i < m.nodes.size(); ++i) {
+    int s = m.nodes[i].skin, mesh = out.nodes[i].mesh;
+    if (s < 0) continue;
+    if (size_t(s) >= out.skins.size()) return error = "a node names a skin the file does not have", false;
+    out.nodes[i].skin = s;
+    if (mesh < 0) continue;
+    for (const GltfPrimitive& p : out.meshes[size_t(mesh)])
+      for (const glm::vec4& j : p.joints)
+        if (glm::max(glm::max(j.x, j.y), glm::max(j.z, j.w)) >= float(out.skins[size_t(s)].joints.size()))
+          return error = "a vertex names a joint its skin does not have", false;
+  }
+  return true;
+}
+
+// Animations in the game's axes. A channel that cannot be read (a morph target's weights, keys
+// that do not match their values) is left out; the rest of the clip still plays.
+void read_animations(const tg::Model& m, GltfModel& out, std::string& error) {
+  for (const tg::Animation& a : m.animations) {
+    GltfAnimation& anim = out.animations.emplace_back();
+    anim.name = a.name;
+    for (const tg::AnimationChannel& c : a.channels) {
+      if (c.target_node < 0 || size_t(c.target_node) >= out.nodes.size()) continue;
+      if (c.sampler < 0 || size_t(c.sampler) >= a.samplers.size()) continue;
+      GltfChannel ch;
+      ch.node = c.target_node;
+      int width = 3;
+      if (c.target_path == "translation") ch.path = GltfChannel::Path::translation;
+      else if (c.target_path == "rotation") ch.path = GltfChannel::Path::rotation, width = 4;
+      else if (c.target_path == "scale") ch.path = GltfChannel::Path::scale;
+      else continue;
+      const tg::AnimationSampler& s = a.samplers[size_t(c.sampler)];
+      const bool cubic = s.interpolation == "CUBICSPLINE";
+      ch.interpolation = s.interpolation == "STEP" ? GltfChannel::Interpolation::step : GltfChannel::Interpolation::linear;
+      std::string ignored;
+      auto in = view_of(m, s.input, ignored), values = view_of(m, s.output, ignored);
+      if (!in || !values || in->components != 1 || values->components != width || in->count == 0) continue;
+      const size_t per_key = cubic ? 3 : 1;  // a cubic key: in-tangent, value, out-tangent
+      if (values->count < in->count * per_key) continue;
+      bool rising = true;
+      for (size_t k = 0; k < in->count; ++k) {
+        float t = in->component(k, 0);
+        if (!std::isfinite(t) || (k > 0 && t < ch.times.back())) rising = false;
+        ch.times.push_back(t);
+        size_t at = k * per_key + (cubic ? 1 : 0);
+        glm::vec4 v(values->component(at, 0), values->component(at, 1), values->component(at, 2),
+                    width == 4 ? values->component(at, 3) : 0.0f);
+        if (ch.path == GltfChannel::Path::rotation) v = glm::vec4(v.x, -v.y, -v.z, v.w);  // mirror_x, as x, y, z, w
+        else if (ch.path == GltfChannel::Path::translation) v.x = -v.x;
+        ch.values.push_back(v);
+      }
+      if (!rising) continue;
+      anim.duration = std::max(anim.duration, ch.times.back());
+      anim.channels.push_back(std::move(ch));
+    }
+  }
+  (void)error;
+}
+
 GltfReadResult convert(const tg::Model& m) {
   GltfReadResult r;
   GltfModel& out = r.model;
@@ -304,6 +409,9 @@ GltfReadResult convert(const tg::Model& m) {
     GltfNode g;
     g.name = n.name;
     g.local = mirror_x(node_matrix(n));
+    node_trs(n, g.translation, g.rotation, g.scale);
+    g.translation.x = -g.translation.x;
+    g.rotation = mirror_x(g.rotation);
     g.mesh = n.mesh >= 0 && size_t(n.mesh) < m.meshes.size() ? n.mesh : -1;
     for (int c : n.children) {
       // A tree: each node has one parent and is not its own ancestor.
@@ -332,6 +440,8 @@ GltfReadResult convert(const tg::Model& m) {
     for (size_t i = 0; i < parents.size(); ++i)
       if (parents[i] < 0) out.roots.push_back(int(i));
   }
+  if (!read_skins(m, out, r.error)) return r;
+  read_animations(m, out, r.error);
   return r;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A glTF 2.0 binary (.glb) read into the game's own terms: meshes in the game's left-handed axes
-// with its winding, the node tree, materials and decoded images. Only what the renderer draws is
-// kept: no cameras, lights, skins or animations (nothing the game models is skinned yet).
+// with its winding, the node tree, materials, decoded images, skins and animations. Cameras and
+// lights are not kept.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <filesystem>
 #include <string>
@@ -40,13 +41,45 @@ struct GltfMaterial {
 struct GltfPrimitive {
   MeshData mesh;
   int material = -1;  // -1: glTF's default material (plain white)
+  // A skinned primitive's four joints (indices into its skin's joint list) and weights (summing to
+  // 1) per vertex; empty when the primitive is not skinned.
+  std::vector<glm::vec4> joints, weights;
 };
 
 struct GltfNode {
   std::string name;
   glm::mat4 local{1.0f};  // relative to its parent, in the game's axes
+  // The same as translation, rotation and scale (what animations replace), in the game's axes.
+  glm::vec3 translation{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};
   int mesh = -1;
+  int skin = -1;
   std::vector<int> children;
+};
+
+struct GltfSkin {
+  std::vector<int> joints;               // nodes
+  std::vector<glm::mat4> inverse_bind;   // one a joint, in the game's axes
+};
+
+// One animated property of one node: keys at `times` (seconds, rising), values as vec4 (xyz for
+// translation and scale; a rotation's x, y, z, w). Cubic spline keys keep their values and play
+// linearly.
+struct GltfChannel {
+  enum class Path { translation, rotation, scale };
+  enum class Interpolation { linear, step };
+  int node = -1;
+  Path path = Path::rotation;
+  Interpolation interpolation = Interpolation::linear;
+  std::vector<float> times;
+  std::vector<glm::vec4> values;
+};
+
+struct GltfAnimation {
+  std::string name;
+  std::vector<GltfChannel> channels;
+  float duration = 0.0f;  // the last key's time
 };
 
 struct GltfModel {
@@ -55,6 +88,8 @@ struct GltfModel {
   std::vector<int> roots;  // the nodes of the default scene
   std::vector<GltfMaterial> materials;
   std::vector<GltfImage> images;
+  std::vector<GltfSkin> skins;
+  std::vector<GltfAnimation> animations;
   // The first node of that name, or -1.
   int find_node(const std::string& name) const;
 };
@@ -71,5 +106,7 @@ GltfReadResult read_glb_bytes(const std::vector<unsigned char>& bytes);
 
 // glTF is right-handed, the game left-handed: x is mirrored, so a transform M becomes S M S.
 glm::mat4 mirror_x(const glm::mat4& m);
+// The same mirror for a rotation: x stays, y and z turn the other way.
+inline glm::quat mirror_x(const glm::quat& q) { return glm::quat(q.w, q.x, -q.y, -q.z); }
 
 }  // namespace bl::render

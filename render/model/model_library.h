@@ -43,6 +43,7 @@ class ModelLibrary {
 
   explicit ModelLibrary(std::filesystem::path assets_dir) : assets_dir_(std::move(assets_dir)) {}
   void set_image_sink(ImageSink sink) { image_sink_ = std::move(sink); }
+  const std::filesystem::path& assets_dir() const { return assets_dir_; }
 
   static bool is_model_name(std::string_view name) { return name.starts_with("models/"); }
   // A part mesh's name (what parts() hands out), not a model to expand.

@@ -6,6 +6,10 @@
 #include "platform/graphics/graphics.h"
 #include "platform/runtime/scene_object.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace bl::render {
 namespace {
 
@@ -57,13 +61,14 @@ IkGoals goals_in_local(const Animator& a, const glm::mat4& to_local, const glm::
 
 }  // namespace
 
+// Characters side by side should not move in step.
+float character_offset(const SceneObject& object) { return float(object.id().index % 17) * 0.37f; }
+
 Pose character_pose(const SceneObject& object, const Animator* animator, const RigMeasures& m, double time) {
   Gait gait = Gait::idle;
   if (animator && animator->get_bool("sit")) gait = Gait::sit;
   else if (animator && animator->get_bool("walk")) gait = Gait::walk;
-  // Characters side by side should not move in step.
-  float offset = float(object.id().index % 17) * 0.37f;
-  Pose pose = pose_for(gait, float(time) + offset, m);
+  Pose pose = pose_for(gait, float(time) + character_offset(object), m);
   if (animator) {
     glm::mat4 to_local = glm::inverse(object.world_matrix());
     apply_ik(pose, goals_in_local(*animator, to_local, glm::inverse(object.rotation())));
@@ -71,44 +76,50 @@ Pose character_pose(const SceneObject& object, const Animator* animator, const R
   return pose;
 }
 
-// A person model's segments on the pose's bones: each part as its model draws it, in its own
-// material (so characters of one look instance together).
-void append_segments(std::vector<DrawItem>& out, const PersonModels::Parts& parts, const Pose& p, float height,
-                     const glm::mat4& world, const MeshRenderer& look, SlotId source) {
-  for (int s = 0; s < kSegmentCount; ++s) {
-    const glm::mat4 at = world * segment_frame(p, Segment(s), height);
-    for (const ModelPart& part : *parts[size_t(s)]) {
-      DrawItem& d = out.emplace_back();
-      d.mesh = part.mesh;
-      d.model = at * part.local;
-      d.color = part.paint ? look.color : part.color;
-      d.tint = look.color;
-      d.material = part.material;
-      d.cast_shadows = false;  // the rig's boxes cast the shadow (see append_character)
-      d.source = source;
-    }
-  }
+Clip character_clip(const Animator* animator, float offset, double time) {
+  if (!animator) return Clip::idle;
+  if (animator->get_bool("sit")) return Clip::sit;
+  if (animator->get_bool("walk")) return Clip::walk;
+  if (animator->get_bool("wave")) return Clip::wave;
+  // One person in three waves for a moment every quarter of a minute: a crowd at a stop is not a
+  // row of statues.
+  constexpr double kEvery = 15.0, kFor = 2.0;
+  if (int(offset / 0.37f + 0.5f) % 3 == 0 && std::fmod(time + double(offset) * 2.0, kEvery) < kFor) return Clip::wave;
+  return Clip::idle;
 }
 
-void append_character(std::vector<DrawItem>& out, const SceneObject& object, const Animator* animator,
+void append_character(FrameScene& scene, const SceneObject& object, const Animator* animator,
                       const MeshRenderer* look, double time, PersonModels* people) {
+  std::vector<DrawItem>& out = scene.items;
   RigMeasures m;
   if (look && look->size.y > 0.3f) m.height = look->size.y;
-  Pose p = character_pose(object, animator, m, time);
   const glm::mat4 world = object.world_matrix();
   bool shadow_proxy = false;
   if (look && is_person_model(look->mesh)) {
     const bool near = people && people->in_detail(glm::vec3(world[3]));
-    const PersonModels::Parts* parts = near ? people->find(look->mesh) : nullptr;
+    const PersonLook* skinned = near ? people->find(look->mesh) : nullptr;
     SlotId source = animator ? animator->component_id() : look->component_id();
-    if (parts) {
-      append_segments(out, *parts, p, m.height, world, *look, source);
+    if (skinned) {
+      const float offset = character_offset(object);
+      std::optional<IkGoals> goals;
+      if (animator) goals = goals_in_local(*animator, glm::inverse(world), glm::inverse(object.rotation()));
+      SkinnedItem item;
+      item.look = skinned;
+      item.first_joint = scene.joint_palette.size();
+      item.center = glm::vec3(world * glm::vec4(0, 0.5f * m.height, 0, 1));
+      item.radius = 0.75f * m.height * std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                                 glm::length(glm::vec3(world[2]))});
+      item.source = source;
+      people->pose(*skinned, source, character_clip(animator, offset, time), time, offset, object.local_position(),
+                   world, m.height, goals ? &*goals : nullptr, scene.joint_palette);
+      scene.skinned.push_back(item);
       // Its shadow is cast by the boxes below, drawn into the shadow map only: they are the same
-      // few meshes for every look, so a crowd's shadows cost two draws instead of ten a look.
+      // few meshes for every look, so a crowd's shadows cost two draws.
       if (!look->cast_shadows) return;
       shadow_proxy = true;
     }
   }
+  Pose p = character_pose(object, animator, m, time);
   glm::vec4 shirt = kShirt;
   std::string material;
   bool shadows = true;

@@ -20,10 +20,14 @@ namespace bl::render {
 // goals applied; in the character's local frame.
 Pose character_pose(const SceneObject& object, const Animator* animator, const RigMeasures& m, double time);
 
-// Appends the character's body parts in world space. `look` (optional) supplies the height (its
-// size.y) and either a person model (its mesh, drawn from `people` when that can) or the boxes'
-// clothing colour and material.
-void append_character(std::vector<DrawItem>& out, const SceneObject& object, const Animator* animator,
+// The clip a character's flags ask for: sit over walk over wave over idle; idle people wave now
+// and then, each at its own moment.
+Clip character_clip(const Animator* animator, float offset, double time);
+
+// Appends the character in world space. `look` (optional) supplies the height (its size.y) and
+// either a person model (its mesh, skinned from `people` when that can: a SkinnedItem, its shadow
+// cast by the boxes) or the boxes' clothing colour and material.
+void append_character(FrameScene& out, const SceneObject& object, const Animator* animator,
                       const MeshRenderer* look, double time, PersonModels* people = nullptr);
 
 }  // namespace bl::render

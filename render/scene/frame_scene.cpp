@@ -62,7 +62,7 @@ FrameScene gather_scene(Runtime& runtime, PersonModels* people) {
     Animator* anim = o.get_component<Animator>();
     bool has_other_mesh = !humanoid && o.get_component<MeshRenderer>() != nullptr;
     if ((anim && !has_other_mesh) || humanoid) {
-      append_character(f.items, o, anim, humanoid, runtime.time(), people);
+      append_character(f, o, anim, humanoid, runtime.time(), people);
       ++f.characters;
       if (anim) anim->clear_ik();
     }

@@ -15,6 +15,16 @@ class Runtime;
 namespace bl::render {
 
 class PersonModels;
+struct PersonLook;
+
+// A skinned person: its joints' world matrices at `first_joint` in the frame's joint palette.
+struct SkinnedItem {
+  const PersonLook* look = nullptr;
+  size_t first_joint = 0;
+  glm::vec3 center{0.0f};  // a sphere round the whole body, for culling
+  float radius = 1.0f;
+  SlotId source;
+};
 
 struct DrawItem {
   std::string mesh;      // a name the mesh library knows
@@ -43,6 +53,8 @@ struct LightItem {
 struct FrameScene {
   std::vector<DrawItem> items;
   std::vector<LightItem> lights;
+  std::vector<SkinnedItem> skinned;
+  std::vector<glm::mat4> joint_palette;
   bool rain = false;  // an active MeshRenderer with the mesh "rain" is the rain effect
   int characters = 0;
 };

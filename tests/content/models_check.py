@@ -2,7 +2,7 @@
 """Checks the committed models (assets/models/*.glb) against the conventions the game loads them
 by (tools/models/README.md), reading each file's JSON chunk and accessors with plain Python:
 the nodes each kind needs, the bus bodies' length and width against the buses' own figures, the
-wheels' radius, which side the doors and the driver are on, the people's segments on the rig's
+wheels' radius, which side the doors and the driver are on, the people's skins on the rig's
 joints, triangle budgets, emissive lamps and embedded textures. Prints one line per fault, naming the file and the node, and exits 1.
 
     models_check.py [MODELS_DIR]      # default: assets/models
@@ -32,21 +32,24 @@ PROPS = {  # name: (nodes it must have, triangle budget); facade modules match b
 }
 CARS = {"car_saloon", "car_hatchback", "car_taxi", "car_van", "car_lorry"}
 
-# Person models: the rig's joints at 1.8 m (render/rig/humanoid.h's RigMeasures), in the game's
-# frame; glTF holds x mirrored. Each segment: (node, its joint, the far joint's drop along -y
-# for a hanging limb, or None).
+# Person models: one skinned mesh on a skeleton whose joints stand at the rig's (render/rig/
+# humanoid.h's RigMeasures at 1.8 m), in the game's frame; glTF holds x mirrored. Each joint:
+# (name, its rest place, or None where the rig does not fix it).
 PERSON_H = 1.8
 _HIP, _CHEST = 0.51 * PERSON_H, 0.79 * PERSON_H
 _SHOULDER, _HIPJ = _CHEST - 0.02 * PERSON_H, _HIP - 0.02 * PERSON_H
 _ARM, _FORE, _THIGH = 0.17 * PERSON_H, 0.16 * PERSON_H, 0.245 * PERSON_H
-PERSON_SEGMENTS = [("Pelvis", (0, _HIP, 0), None), ("Torso", (0, _HIP, 0), None), ("Neck", (0, _CHEST, 0), None),
-                   ("Head", (0, _CHEST + 0.05 * PERSON_H + 0.065 * PERSON_H, 0), None)]
-for _side, _x in (("L", -0.11 * PERSON_H), ("R", 0.11 * PERSON_H)):
-    PERSON_SEGMENTS += [(f"UpperArm_{_side}", (_x, _SHOULDER, 0), _ARM), (f"Forearm_{_side}", (_x, _SHOULDER - _ARM, 0), _FORE),
-                        (f"Hand_{_side}", (_x, _SHOULDER - _ARM - _FORE, 0), None)]
-for _side, _x in (("L", -0.055 * PERSON_H), ("R", 0.055 * PERSON_H)):
-    PERSON_SEGMENTS += [(f"Thigh_{_side}", (_x, _HIPJ, 0), _THIGH), (f"Shin_{_side}", (_x, _HIPJ - _THIGH, 0), None),
-                        (f"Foot_{_side}", (_x, 0.0, 0), None)]
+PERSON_JOINTS = [("Hips", (0, _HIP, 0)), ("Spine", None), ("Chest", None), ("Neck", (0, _CHEST, 0)),
+                 ("Head", (0, _CHEST + 0.05 * PERSON_H, 0))]
+for _side, _x, _hx in (("L", -0.11 * PERSON_H, -0.055 * PERSON_H), ("R", 0.11 * PERSON_H, 0.055 * PERSON_H)):
+    PERSON_JOINTS += [(f"UpperArm_{_side}", (_x, _SHOULDER, 0)), (f"Forearm_{_side}", (_x, _SHOULDER - _ARM, 0)),
+                      (f"Hand_{_side}", (_x, _SHOULDER - _ARM - _FORE, 0)), (f"Thigh_{_side}", (_hx, _HIPJ, 0)),
+                      (f"Shin_{_side}", (_hx, _HIPJ - _THIGH, 0)), (f"Foot_{_side}", None)]
+# Where two bones meet, some vertices must follow both: a skin weighted rigidly opens gaps there.
+PERSON_BENDS = [("Chest", "Neck"), ("Neck", "Head")] + [
+    (a + s, b + s) for s in ("_L", "_R") for a, b in (("UpperArm", "Forearm"), ("Forearm", "Hand"), ("Thigh", "Shin"),
+                                                      ("Shin", "Foot"))] + [("Hips", "Thigh_L"), ("Chest", "UpperArm_R")]
+PERSON_CLIPS = {"idle": (2.0, 8.0), "walk": (0.8, 1.3), "sit": (0.0, 10.0), "wave": (1.0, 6.0)}  # seconds, lo..hi
 PERSON_TRIANGLES = 1500
 
 
@@ -68,9 +71,13 @@ def read_glb(data):
     return doc, binary
 
 
+_COMPONENTS = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}
+_FORMATS = {5126: ("f", 4, 1.0), 5121: ("B", 1, 255.0), 5123: ("H", 2, 65535.0), 5125: ("I", 4, 1.0)}
+
+
 class Model:
-    def __init__(self, name, doc):
-        self.name, self.doc = name, doc
+    def __init__(self, name, doc, binary=b""):
+        self.name, self.doc, self.binary = name, doc, binary
         nodes = doc.get("nodes", [])
         scene = doc.get("scenes", [{}])[doc.get("scene", 0)]
         self.top = {nodes[i].get("name"): nodes[i] for i in scene.get("nodes", [])}
@@ -83,6 +90,20 @@ class Model:
             if "mesh" in n:
                 out.append(self.doc["meshes"][n["mesh"]])
             stack += [self.doc["nodes"][c] for c in n.get("children", [])]
+        return out
+
+    def accessor(self, index):
+        """An accessor's elements as tuples of floats (normalised integers scaled to 0..1)."""
+        acc = self.doc["accessors"][index]
+        view = self.doc["bufferViews"][acc["bufferView"]]
+        fmt, size, scale = _FORMATS[acc["componentType"]]
+        n = _COMPONENTS[acc["type"]]
+        stride = view.get("byteStride", size * n)
+        start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+        out = []
+        for k in range(acc["count"]):
+            vals = struct.unpack_from(f"<{n}{fmt}", self.binary, start + k * stride)
+            out.append(tuple(v / scale for v in vals) if acc.get("normalized") else vals)
         return out
 
     def triangles(self, node):
@@ -252,46 +273,81 @@ def check_prop(m, faults):
     faults.append(f"{m.name}: not a model the conventions know (bus_*, car_*, or a listed prop)")
 
 
+def _rest_place(ibm):
+    """Where a joint stands at rest, from its inverse bind matrix (column-major 4x4)."""
+    r = [[ibm[c * 4 + row] for c in range(3)] for row in range(3)]  # r[row][col]
+    t = ibm[12:15]
+    return [-sum(r[k][i] * t[k] for k in range(3)) for i in range(3)]
+
+
 def check_person(m, faults):
-    need(m, [n for n, _, _ in PERSON_SEGMENTS], faults)
+    skinned = [n for n in m.doc.get("nodes", []) if "mesh" in n and "skin" in n]
+    if len(skinned) != 1:
+        faults.append(f"{m.name}: {len(skinned)} skinned mesh nodes, not one skinned mesh for the whole person")
+        return
+    body = skinned[0]
+    prims = m.doc["meshes"][body["mesh"]]["primitives"]
     total = sum(m.triangles(node) for node in m.top.values())
     if total > PERSON_TRIANGLES:
         faults.append(f"{m.name}: {total} triangles in all, over a person's budget of {PERSON_TRIANGLES}")
-    for name, joint, drop in PERSON_SEGMENTS:
-        if name not in m.top:
+    # Clothes are vertex colours under one material: the whole person is one draw.
+    if len(prims) != 1 or m.material_name(prims[0]) != "Person" or "COLOR_0" not in prims[0]["attributes"]:
+        faults.append(f"{m.name}: node {body.get('name')} is not one primitive in Person with its clothes as vertex colours")
+    attrs = prims[0]["attributes"]
+    if "JOINTS_0" not in attrs or "WEIGHTS_0" not in attrs:
+        faults.append(f"{m.name}: node {body.get('name')} has no JOINTS_0/WEIGHTS_0")
+        return
+    skin = m.doc["skins"][body["skin"]]
+    names = [m.doc["nodes"][j].get("name") for j in skin["joints"]]
+    for name, _ in PERSON_JOINTS:
+        if name not in names:
+            faults.append(f"{m.name}: the skeleton has no joint {name}")
+    if "inverseBindMatrices" not in skin:
+        faults.append(f"{m.name}: the skin has no inverse bind matrices")
+        return
+    places = {n: _rest_place(ibm) for n, ibm in zip(names, m.accessor(skin["inverseBindMatrices"]))}
+    for name, joint in PERSON_JOINTS:
+        if joint is None or name not in places:
             continue
-        t = translation(m, name)
-        want = (-joint[0], joint[1], joint[2])  # glTF x is the game's mirrored
+        t, want = places[name], (-joint[0], joint[1], joint[2])  # glTF x is the game's mirrored
         if max(abs(a - b) for a, b in zip(t, want)) > 0.01:
             side = " (left and right swapped?)" if abs(t[0] + want[0]) < 0.01 and want[0] != 0 else ""
-            faults.append(f"{m.name}: node {name} stands at {[round(v, 3) for v in t]}, not at its rig joint "
+            faults.append(f"{m.name}: joint {name} stands at {[round(v, 3) for v in t]}, not at its rig joint "
                           f"{[round(v, 3) for v in want]}{side}")
-        b = m.bounds(m.top[name])
-        if b and drop is not None and abs(-b[0][1] - drop) > 0.03:
-            faults.append(f"{m.name}: node {name} reaches {-b[0][1]:.3f} m down from its joint, the bone is {drop:.3f} m")
-        if b and name.startswith("Foot") and abs(b[0][1]) > 0.005:
-            faults.append(f"{m.name}: node {name}'s sole is at {b[0][1]:.3f} m, not on its joint (the ground)")
-    for limb in ("UpperArm", "Forearm", "Hand", "Thigh", "Shin", "Foot"):
-        left, right = m.top.get(f"{limb}_L"), m.top.get(f"{limb}_R")
-        if left and right and left.get("mesh") != right.get("mesh"):
-            faults.append(f"{m.name}: nodes {limb}_L and {limb}_R have meshes of their own; one shared mesh instances")
-    # Clothes are vertex colours under one material: a segment is one draw, whatever its garments.
-    for name, node in m.top.items():
-        for mesh in m.meshes_under(node):
-            for prim in mesh["primitives"]:
-                if m.material_name(prim) != "Person" or "COLOR_0" not in prim["attributes"]:
-                    faults.append(f"{m.name}: node {name} draws in {m.material_name(prim)} without vertex colours, "
-                                  "not in Person with its clothes as vertex colours")
-                    break
+    joints, weights = m.accessor(attrs["JOINTS_0"]), m.accessor(attrs["WEIGHTS_0"])
+    shared = {pair: 0 for pair in PERSON_BENDS}
+    for js, ws in zip(joints, weights):
+        if abs(sum(ws) - 1.0) > 0.02:
+            faults.append(f"{m.name}: a vertex's weights add up to {sum(ws):.3f}, not 1")
+            break
+        on = {names[int(j)] for j, w in zip(js, ws) if w >= 0.2 and int(j) < len(names)}
+        for a, b in PERSON_BENDS:
+            if a in on and b in on:
+                shared[(a, b)] += 1
+    for (a, b), count in shared.items():
+        if count == 0 and a in names and b in names:
+            faults.append(f"{m.name}: no vertex follows both {a} and {b}: the skin is rigid where they meet")
+    clips = {a.get("name"): a for a in m.doc.get("animations", [])}
+    for clip, (lo, hi) in PERSON_CLIPS.items():
+        if clip not in clips:
+            faults.append(f"{m.name}: no animation named {clip}")
+            continue
+        inputs = [m.doc["accessors"][s["input"]] for s in clips[clip]["samplers"]]
+        length = max((acc.get("max", [0])[0] for acc in inputs), default=0.0)
+        if not lo <= length <= hi:
+            faults.append(f"{m.name}: animation {clip} lasts {length:.2f} s, not {lo}..{hi} s")
+        targets = {m.doc["nodes"][c["target"]["node"]].get("name") for c in clips[clip]["channels"]}
+        if not targets & set(names):
+            faults.append(f"{m.name}: animation {clip} moves none of the skeleton's joints")
 
 
 def check_model(name, data):
     faults = []
     try:
-        doc, _ = read_glb(data)
+        doc, binary = read_glb(data)
     except (ValueError, struct.error, json.JSONDecodeError) as e:
         return [f"{name}: unreadable: {e}"]
-    m = Model(name, doc)
+    m = Model(name, doc, binary)
     check_common(m, faults)
     buses = {f"bus_{b['name'].lower()}": b for b in B.BUSES}
     if name in buses:
@@ -299,7 +355,10 @@ def check_model(name, data):
     elif name in CARS:
         check_car(m, faults)
     elif name.startswith("person_"):
-        check_person(m, faults)
+        try:
+            check_person(m, faults)
+        except (KeyError, IndexError, struct.error) as e:
+            faults.append(f"{name}: its skin cannot be read: {e!r}")
     else:
         check_prop(m, faults)
     return faults
@@ -323,70 +382,120 @@ def check_dir(folder):
     return faults, len(paths)
 
 
-def _glb(doc):
+def _glb(doc, binary=b""):
     js = json.dumps(doc).encode()
     js += b" " * (-len(js) % 4)
-    return struct.pack("<4sII", b"glTF", 2, 12 + 8 + len(js)) + struct.pack("<I4s", len(js), b"JSON") + js
+    binary += b"\0" * (-len(binary) % 4)
+    bin_chunk = struct.pack("<I4s", len(binary), b"BIN\0") + binary if binary else b""
+    return (struct.pack("<4sII", b"glTF", 2, 12 + 8 + len(js) + len(bin_chunk)) + struct.pack("<I4s", len(js), b"JSON")
+            + js + bin_chunk)
 
 
 def person_self_test():
-    """A minimal good person, then one fault at a time."""
+    """A minimal good skinned person (a triangle per bend, weighted across it), then one fault at a time."""
     def good():
-        accessors, meshes, nodes = [], [], []
-        shared = {}
-        for name, joint, drop in PERSON_SEGMENTS:
-            limb = name.split("_")[0]
-            if limb in shared:
-                mesh = shared[limb]
-            else:
-                lo = [-0.05, -(drop if drop else 0.1), -0.05]
-                if name.startswith("Foot"):
-                    lo[1] = 0.0
-                accessors.append({"count": 60 * 3, "min": lo, "max": [0.05, 0.05, 0.1], "type": "VEC3", "componentType": 5126})
-                meshes.append({"primitives": [{"attributes": {"POSITION": len(accessors) - 1, "COLOR_0": 0},
-                                               "material": 0}]})
-                mesh = len(meshes) - 1
-                if "_" in name:
-                    shared[limb] = mesh
-            nodes.append({"name": name, "mesh": mesh, "translation": [-joint[0], joint[1], joint[2]]})
-        return {"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": list(range(len(nodes)))}],
-                "nodes": nodes, "meshes": meshes, "accessors": accessors,
-                "materials": [{"name": "Person"}, {"name": "Top"}]}
+        names = [n for n, _ in PERSON_JOINTS]
+        place = {n: (p if p else (0.0, 1.1, 0.0)) for n, p in PERSON_JOINTS}
+        doc = {"asset": {"version": "2.0"}, "scene": 0, "nodes": [], "meshes": [], "accessors": [], "bufferViews": [],
+               "buffers": [], "skins": [], "animations": [], "materials": [{"name": "Person"}]}
+        chunks = []
+
+        def add(fmt, rows, kind, comp, **extra):
+            data = b"".join(struct.pack(f"<{len(r)}{fmt}", *r) for r in rows)
+            offset = sum(len(c) for c in chunks)
+            chunks.append(data + b"\0" * (-len(data) % 4))
+            doc["bufferViews"].append({"buffer": 0, "byteOffset": offset, "byteLength": len(data)})
+            doc["accessors"].append({"bufferView": len(doc["bufferViews"]) - 1, "count": len(rows), "type": kind,
+                                     "componentType": comp, **extra})
+            return len(doc["accessors"]) - 1
+        for n in names:
+            x, y, z = place[n]
+            doc["nodes"].append({"name": n, "translation": [-x, y, z]})
+        ibm = add("f", [(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, -place[n][1], -place[n][2], 1)
+                        for n in names for x in [place[n][0]]], "MAT4", 5126)
+        doc["skins"].append({"joints": list(range(len(names))), "inverseBindMatrices": ibm})
+        tris = [(names.index(a), names.index(b)) for a, b in PERSON_BENDS]
+        pos = add("f", [(0.0, 1.0, 0.0), (0.1, 1.0, 0.0), (0.0, 1.1, 0.0)] * len(tris), "VEC3", 5126,
+                  min=[0, 1, 0], max=[0.1, 1.1, 0])
+        col = add("f", [(1, 1, 1, 1)] * 3 * len(tris), "VEC4", 5126)
+        jnt = add("B", [(a, b, 0, 0) for a, b in tris for _ in range(3)], "VEC4", 5121)
+        wgt = add("f", [(0.5, 0.5, 0, 0)] * 3 * len(tris), "VEC4", 5126)
+        doc["meshes"].append({"primitives": [{"attributes": {"POSITION": pos, "COLOR_0": col, "JOINTS_0": jnt,
+                                                              "WEIGHTS_0": wgt}, "material": 0}]})
+        doc["nodes"].append({"name": "Body", "mesh": 0, "skin": 0})
+        for clip, (lo, hi) in PERSON_CLIPS.items():
+            t = add("f", [(0.0,), ((lo + hi) / 2,)], "SCALAR", 5126, min=[0.0], max=[(lo + hi) / 2])
+            r = add("f", [(0, 0, 0, 1), (0, 0, 0, 1)], "VEC4", 5126)
+            doc["animations"].append({"name": clip, "samplers": [{"input": t, "output": r}],
+                                      "channels": [{"sampler": 0, "target": {"node": 0, "path": "rotation"}}]})
+        root = len(doc["nodes"])
+        doc["nodes"].append({"name": "Skeleton", "children": list(range(root))})
+        doc["scenes"] = [{"nodes": [root]}]
+        binary = b"".join(chunks)
+        doc["buffers"].append({"byteLength": len(binary)})
+        return doc, binary
 
     def node(doc, n):
         return next(x for x in doc["nodes"] if x["name"] == n)
 
-    def swap_sides(doc):
+    def swap_sides(doc, binary):
+        """The left and right arms' rest places swapped: the skin is mirrored."""
+        acc = doc["accessors"][doc["skins"][0]["inverseBindMatrices"]]
+        names = [doc["nodes"][j]["name"] for j in doc["skins"][0]["joints"]]
+        b = bytearray(binary)
         for n in ("Hand_L", "Hand_R"):
-            node(doc, n)["translation"][0] *= -1
+            at = doc["bufferViews"][acc["bufferView"]]["byteOffset"] + names.index(n) * 64 + 48
+            x = struct.unpack_from("<f", b, at)[0]
+            struct.pack_into("<f", b, at, -x)
+        return bytes(b)
 
-    def short_thigh(doc):
-        doc["accessors"][node(doc, "Thigh_L")["mesh"]]["min"][1] = -0.3
+    def rigid(doc, binary):
+        """Every vertex on one joint."""
+        acc = doc["accessors"][doc["meshes"][0]["primitives"][0]["attributes"]["WEIGHTS_0"]]
+        b = bytearray(binary)
+        start = doc["bufferViews"][acc["bufferView"]]["byteOffset"]
+        for k in range(acc["count"]):
+            struct.pack_into("<4f", b, start + k * 16, 1, 0, 0, 0)
+        return bytes(b)
 
-    def own_mesh(doc):
-        doc["meshes"].append(doc["meshes"][node(doc, "Shin_R")["mesh"]])
-        node(doc, "Shin_R")["mesh"] = len(doc["meshes"]) - 1
+    def no_wave(doc, binary):
+        doc["animations"] = [a for a in doc["animations"] if a["name"] != "wave"]
 
-    def garment_material(doc):
-        doc["meshes"][node(doc, "Torso")["mesh"]]["primitives"].append({"attributes": {"POSITION": 0}, "material": 1})
+    def slow_walk(doc, binary):
+        walk = next(a for a in doc["animations"] if a["name"] == "walk")
+        doc["accessors"][walk["samplers"][0]["input"]]["max"] = [3.0]
 
-    def heavy(doc):
-        doc["accessors"][0]["count"] = 1400 * 3
+    def no_neck(doc, binary):
+        node(doc, "Neck")["name"] = "Collar"
+
+    def garment_material(doc, binary):
+        doc["materials"].append({"name": "Top"})
+        doc["meshes"][0]["primitives"][0]["material"] = 1
+
+    def heavy(doc, binary):
+        acc = doc["accessors"][doc["meshes"][0]["primitives"][0]["attributes"]["POSITION"]]
+        acc["count"] = 1600 * 3
+
+    def segments(doc, binary):
+        """The old rigid segments: no skin at all."""
+        del node(doc, "Body")["skin"]
 
     cases = [
-        ("none", lambda d: None, None),
-        ("no head", lambda d: d["scenes"][0]["nodes"].remove(d["nodes"].index(node(d, "Head"))), "node Head is not a top-level node"),
+        ("none", lambda d, b: None, None),
+        ("no skin", segments, "0 skinned mesh nodes"),
         ("sides swapped", swap_sides, "left and right swapped"),
-        ("thigh short of the knee", short_thigh, "node Thigh_L reaches 0.300 m down"),
-        ("limbs not shared", own_mesh, "Shin_L and Shin_R have meshes of their own"),
+        ("rigid weights", rigid, "no vertex follows both UpperArm_L and Forearm_L"),
+        ("no wave", no_wave, "no animation named wave"),
+        ("walk too slow", slow_walk, "animation walk lasts 3.00 s"),
+        ("no neck joint", no_neck, "the skeleton has no joint Neck"),
         ("over budget", heavy, "over a person's budget"),
-        ("a material per garment", garment_material, "node Torso draws in Top without vertex colours"),
+        ("a material per garment", garment_material, "not one primitive in Person"),
     ]
     failures = []
     for what, mutate, words in cases:
-        doc = good()
-        mutate(doc)
-        faults = check_model("person_test", _glb(doc))
+        doc, binary = good()
+        binary = mutate(doc, binary) or binary
+        faults = check_model("person_test", _glb(doc, binary))
         if words is None and faults:
             failures.append(f"self-test person '{what}': a good model was faulted: {faults}")
         elif words is not None and not any(words in f for f in faults):

@@ -1,18 +1,17 @@
-"""The game's people: one `person_<look>.glb` per look, drawn on the renderer's procedural rig.
+"""The game's people: one `person_<look>.glb` per look, one skinned mesh on a skeleton with the
+clips "idle", "walk", "sit" and "wave".
 
-Each file holds one rigid node per rig segment (SEGMENTS), its origin at the segment's proximal
-joint, modelled for a 1.8 m person (the renderer scales by height / 1.8). The joints are the
-rig's (render/rig/humanoid.h, RigMeasures at 1.8 m), so limbs meet where the pose puts them. In
-the file the nodes stand at their rest-pose joints, so a preview shows the person standing.
+The body is modelled as segments, each round its joint of the rig (render/rig/humanoid.h,
+RigMeasures at 1.8 m; the renderer scales by height / 1.8): limbs hang along -y from their joint,
+pelvis, torso and neck rise along +y, the head is centred on its joint facing +z, a foot stands
+with its sole on the ground, toes +z. They are welded into one mesh by their weights: where two
+bones meet, a vertex is shared by both, so the pieces bend as one surface (BONES, _weights).
 
-Rest directions (the renderer turns each onto its bone, keeping the model's +z to the front):
-limbs hang along -y from their joint; pelvis, torso and neck point up +y; the head is centred
-on its joint facing +z; a foot stands with its sole on its joint (the ankle's ground spot),
-toes +z. Left and right limbs share one mesh (they are symmetric), so they instance together.
+Clothes, skin and hair are vertex colours under one white material, `Person`: a look is one
+primitive, so a crowd costs one instanced draw a look however many garments it wears.
 
-Clothes, skin and hair are vertex colours under one white material, `Person`: every segment is one
-primitive, so a look costs ten draw calls (and ten more for its shadow) however many garments it
-wears; with a material per garment a crowd of looks took half the city's draw-call budget."""
+The clips are keyed rotations in the rest frame's axes, computed here frame by frame (CLIPS) and
+turned into pose-bone keys by blend.action; all stand in place."""
 import math
 
 import blend
@@ -286,18 +285,260 @@ def person(look):
     return {name: MAKERS[name](look) for name, (_, twin) in SEGMENTS.items() if twin is None}
 
 
+# ---- the skeleton -------------------------------------------------------------------------------
+ANKLE_Y = 0.08
+SPINE_Y, CHEST_B_Y = HIP_Y + 0.18, HIP_Y + 0.34
+
+
+def _bones():
+    """(name, head, tail, parent) in the game frame at rest, parents first. The rig's joints: the
+    hips, the chest's neck joint, the shoulders, elbows, wrists, hip joints and knees stand where
+    render/rig/humanoid.h's RigMeasures put them at 1.8 m; the ankles stand over the foot's heel."""
+    out = [("Hips", (0, HIP_Y, 0), (0, SPINE_Y, 0), None),
+           ("Spine", (0, SPINE_Y, 0), (0, CHEST_B_Y, 0), "Hips"),
+           ("Chest", (0, CHEST_B_Y, 0), (0, CHEST_Y, 0), "Spine"),
+           ("Neck", (0, CHEST_Y, 0), (0, NECK_Y, 0), "Chest"),
+           ("Head", (0, NECK_Y, 0), (0, HEAD_Y + 0.12, 0), "Neck")]
+    for side, s in (("L", -1), ("R", 1)):
+        x, hx = s * SHOULDER_X, s * HIP_X
+        elbow, wrist = SHOULDER_Y - UPPER_ARM, SHOULDER_Y - UPPER_ARM - FOREARM
+        knee = HIP_JOINT_Y - THIGH
+        out += [(f"UpperArm_{side}", (x, SHOULDER_Y, 0), (x, elbow, 0), "Chest"),
+                (f"Forearm_{side}", (x, elbow, 0), (x, wrist, 0), f"UpperArm_{side}"),
+                (f"Hand_{side}", (x, wrist, 0), (x, wrist - 0.1, 0), f"Forearm_{side}"),
+                (f"Thigh_{side}", (hx, HIP_JOINT_Y, 0), (hx, knee, 0), "Hips"),
+                (f"Shin_{side}", (hx, knee, 0), (hx, ANKLE_Y, 0), f"Thigh_{side}"),
+                (f"Foot_{side}", (hx, ANKLE_Y, 0), (hx, 0.03, 0.14), f"Shin_{side}")]
+    return out
+
+
+BONES = _bones()
+HEADS = {name: head for name, head, _, _ in BONES}
+PARENT = {name: parent for name, _, _, parent in BONES}
+
+
+def _clamp(v, lo=0.0, hi=1.0):
+    return max(lo, min(hi, v))
+
+
+def _along_weights(bone, along, length, parent, child, r_parent, r_child):
+    """A vertex `along` metres down its bone from the bone's head: half its weight on the parent at
+    the head, half on the child at the tail, fading over r metres, so the two pieces meeting at a
+    joint bend as one surface."""
+    w = {}
+    wp = _clamp(0.5 - along / (2 * r_parent)) if parent else 0.0
+    wc = _clamp(0.5 + (along - length) / (2 * r_child)) if child else 0.0
+    if wp > 0:
+        w[parent] = wp
+    if wc > 0:
+        w[child] = wc
+    w[bone] = max(0.0, 1.0 - wp - wc)
+    return w
+
+
+def _limb_weights(seg, side, v):
+    """Weights of a vertex (game frame, at rest) of a limb segment, by the bones it spans."""
+    kind = seg.split("_")[0]
+    chain = {"UpperArm": ("Chest", "UpperArm", "Forearm", 0.05, 0.05), "Forearm": (None, "Forearm", "Hand", 0.05, 0.03),
+             "Hand": (None, "Hand", None, 0.03, 0.03), "Thigh": ("Hips", "Thigh", "Shin", 0.07, 0.06),
+             "Shin": (None, "Shin", "Foot", 0.06, 0.05)}[kind]
+    parent, bone, child, rp, rc = chain
+    name = f"{bone}_{side}"
+    parent = PARENT[name] if parent is None else parent
+    head = HEADS[name]
+    tail = HEADS[f"{child}_{side}"] if child else (head[0], head[1] - 0.1, 0)
+    along, length = head[1] - v[1], head[1] - tail[1]
+    return _along_weights(name, along, length, parent, f"{child}_{side}" if child else None, rp, rc)
+
+
+def _spine_weights(v, top="Chest"):
+    """Hips, spine and chest by height, blended where they meet."""
+    y = v[1]
+    chain = [("Hips", HIP_Y, SPINE_Y), ("Spine", SPINE_Y, CHEST_B_Y), ("Chest", CHEST_B_Y, CHEST_Y)]
+    k = 0 if y < SPINE_Y else 1 if y < CHEST_B_Y else 2
+    name, lo, hi = chain[k]
+    parent = chain[k - 1][0] if k > 0 else None
+    child = chain[k + 1][0] if k < 2 else None
+    return _along_weights(name, y - lo, hi - lo, parent, child, 0.06, 0.06)
+
+
+def _weights(seg, v):
+    side = seg[-1] if seg[-2:] in ("_L", "_R") else None
+    if seg == "Pelvis":
+        w = _spine_weights(v)
+        # Below the hip joints the pelvis's sides follow the thighs (a skirt's hem too, half as much).
+        if abs(v[0]) > 0.03:
+            share = _clamp((HIP_JOINT_Y + 0.03 - v[1]) / 0.12, 0.0, 0.6)
+            if share > 0:
+                thigh = "Thigh_L" if v[0] < 0 else "Thigh_R"
+                w = {k: x * (1 - share) for k, x in w.items()}
+                w[thigh] = w.get(thigh, 0.0) + share
+        return w
+    if seg == "Torso":
+        return _spine_weights(v)
+    if seg == "Neck":
+        # The neck is one ring at each end: both rings share their weight, so it bends along its length.
+        return _along_weights("Neck", v[1] - CHEST_Y, NECK_Y - CHEST_Y, "Chest", "Head", 0.1, 0.1)
+    if seg == "Head":
+        return {"Head": 1.0}
+    if seg.startswith("Foot"):
+        share = _clamp((v[1] - 0.04) / 0.08, 0.0, 0.5)
+        return {f"Foot_{side}": 1.0 - share, f"Shin_{side}": share} if share > 0 else {f"Foot_{side}": 1.0}
+    return _limb_weights(seg, side, v)
+
+
+def skinned_body(look):
+    """The whole person as one mesh at rest (game frame), and each vertex's bone weights."""
+    meshes = person(look)
+    body, weights = S.Mesh(), []
+    for seg, (joint, twin) in SEGMENTS.items():
+        local = meshes[twin or seg]
+        placed = local.transformed(lambda v, j=joint: (v[0] + j[0], v[1] + j[1], v[2] + j[2]))
+        body.extend(placed)
+        weights += [_weights(seg, v) for v in placed.verts]
+    return body, weights
+
+
+# ---- the clips ----------------------------------------------------------------------------------
+FPS = 30
+
+
+def _rx(a):
+    c, s = math.cos(a), math.sin(a)
+    return ((1, 0, 0), (0, c, -s), (0, s, c))
+
+
+def _rz(a):
+    c, s = math.cos(a), math.sin(a)
+    return ((c, -s, 0), (s, c, 0), (0, 0, 1))
+
+
+def _ry(a):
+    c, s = math.cos(a), math.sin(a)
+    return ((c, 0, s), (0, 1, 0), (-s, 0, c))
+
+
+def _mul(a, b):
+    return tuple(tuple(sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)) for i in range(3))
+
+
+def _apply(m, v):
+    return tuple(sum(m[i][k] * v[k] for k in range(3)) for i in range(3))
+
+
+I3 = ((1, 0, 0), (0, 1, 0), (0, 0, 1))
+
+
+def _limb(pitch, splay=0.0):
+    """A hanging bone swung forward (+z) by `pitch` and out to the right (+x) by `splay` radians."""
+    return _mul(_rz(splay), _rx(-pitch))
+
+
+def _pose(hip=(0, 0), knee=(0, 0), shoulder=(0, 0), elbow=(0, 0), splay=0.1, lean=0.0, twist=0.0, foot=None,
+          extra=None):
+    """Local rotations (in the rest frame's axes) by bone; pairs are (left, right)."""
+    rot = {"Hips": I3, "Spine": _mul(_rx(lean * 0.5), _ry(twist)), "Chest": _mul(_rx(lean * 0.5), _ry(twist)),
+           "Neck": _rx(-lean * 0.6), "Head": _rx(-lean * 0.4)}
+    for k, (side, s) in enumerate((("L", -1), ("R", 1))):
+        rot[f"Thigh_{side}"] = _limb(hip[k])
+        rot[f"Shin_{side}"] = _limb(-knee[k])
+        # The foot stays near level under the swinging leg.
+        rot[f"Foot_{side}"] = _limb(foot[k] if foot else -(hip[k] - knee[k]))
+        rot[f"UpperArm_{side}"] = _limb(shoulder[k], s * splay)
+        rot[f"Forearm_{side}"] = _limb(elbow[k], -s * splay * 0.5)
+        rot[f"Hand_{side}"] = I3
+    rot.update(extra or {})
+    return rot
+
+
+def _fk(rot, root=(0, 0, 0)):
+    """Each bone's rotation and head in the character frame."""
+    g, pos = {}, {}
+    for name, head, _, parent in BONES:
+        if parent is None:
+            g[name], pos[name] = rot[name], tuple(h + r for h, r in zip(head, root))
+        else:
+            ph = HEADS[parent]
+            off = _apply(g[parent], tuple(a - b for a, b in zip(head, ph)))
+            g[name] = _mul(g[parent], rot[name])
+            pos[name] = tuple(p + o for p, o in zip(pos[parent], off))
+    return g, pos
+
+
+def _grounded(rot):
+    """The hips' offset that stands the lower foot's sole on the ground."""
+    g, pos = _fk(rot)
+    low = min(pos[f"Foot_{s}"][1] + _apply(g[f"Foot_{s}"], p)[1]
+              for s in "LR" for p in ((0, -ANKLE_Y, -0.05), (0, -ANKLE_Y, 0.17)))
+    return (0.0, -low, 0.0)
+
+
+def walk(t):
+    """The walk at its own pace: a stride of each leg in one second, in place."""
+    ph = 2 * math.pi * t
+    s = math.sin(ph)
+    knee = (0.7 * _clamp(math.sin(ph + 0.5 * math.pi), 0, 1) ** 1.2, 0.7 * _clamp(math.sin(ph - 0.5 * math.pi), 0, 1) ** 1.2)
+    rot = _pose(hip=(0.42 * s, -0.42 * s), knee=knee, shoulder=(-0.35 * s, 0.35 * s), elbow=(0.3, 0.3), splay=0.08,
+                lean=0.06, twist=0.08 * s)
+    return rot, _grounded(rot)
+
+
+def idle(t):
+    """Standing, breathing, a slow sway of weight from foot to foot (four seconds)."""
+    b = math.sin(2 * math.pi * t / 4.0)
+    sway = 0.03 * math.sin(2 * math.pi * t / 4.0 + 0.7)
+    rot = _pose(shoulder=(0.05 + 0.02 * b, 0.05 + 0.02 * b), elbow=(0.15, 0.15), splay=0.12, lean=0.01 * b)
+    rot["Hips"] = _rz(sway)
+    for side in "LR":
+        rot[f"Thigh_{side}"] = _mul(_rz(-sway), rot[f"Thigh_{side}"])
+    rot["Spine"] = _mul(_rz(-sway * 0.7), rot["Spine"])
+    return rot, _grounded(rot)
+
+
+# Riders sit on the buses' seats: the cushion's top stands 0.44 m above the seat's place (its
+# floor spot, tools/models/README.md), the thighs on it, the shins down to the floor.
+SEAT_TOP = 0.44
+THIGH_R = 0.075
+
+
+def sit(t):
+    hip_joint = SEAT_TOP + THIGH_R
+    pitch = math.acos(_clamp((hip_joint - (HIP_JOINT_Y - THIGH)) / THIGH, -1, 1))
+    rot = _pose(hip=(pitch, pitch), knee=(pitch, pitch), shoulder=(0.35, 0.35), elbow=(0.9, 0.9), splay=0.1,
+                lean=-0.05, foot=(0.0, 0.0))
+    return rot, (0.0, hip_joint - HIP_JOINT_Y, 0.0)
+
+
+def wave(t):
+    """Standing, the right hand raised and waving (three waves in two seconds)."""
+    w = math.sin(2 * math.pi * 1.5 * t)
+    rot, root = idle(t)
+    rot["UpperArm_R"] = _mul(_rz(2.3), _rx(-0.35))
+    rot["Forearm_R"] = _rz(0.55 + 0.35 * w)
+    rot["Hand_R"] = _rz(0.15 * w)
+    rot["Head"] = _mul(_ry(0.12), rot["Head"])
+    return rot, root
+
+
+# name: (pose at t seconds, seconds, loops)
+CLIPS = {"idle": (idle, 4.0), "walk": (walk, 1.0), "sit": (sit, 1.0), "wave": (wave, 2.0)}
+
+
+def clip_frames(name):
+    fn, seconds = CLIPS[name]
+    frames = int(round(seconds * FPS))
+    return [(f, *fn(f / FPS)) for f in range(frames + 1)]
+
+
 def build_named(name, out_path):
     look = LOOKS[name[len("person_"):]]
     blend.reset()
     colors = dict(_colors(look), material="Person")
-    meshes = person(look)
-    made = {}
-    for seg, (joint, twin) in SEGMENTS.items():
-        if twin is None:
-            local = meshes[seg]
-            placed = local.transformed(lambda v, j=joint: (v[0] + j[0], v[1] + j[1], v[2] + j[2]))
-            made[seg] = blend.node(seg, placed, pivot=joint, colors=colors)
-            blend.smooth(made[seg], 50)
-        else:
-            blend.twin(seg, made[twin], pivot=joint)
-    blend.export(out_path, colors=True)
+    body, weights = skinned_body(look)
+    arm = blend.armature("Skeleton", BONES)
+    ob = blend.node("Body", body, colors=colors)
+    blend.smooth(ob, 50)
+    blend.skin(ob, arm, weights)
+    for clip in CLIPS:
+        blend.action(arm, clip, BONES, clip_frames(clip), FPS)
+    blend.export(out_path, colors=True, animations=True)

@@ -73,7 +73,9 @@ class Hooks:
         # The cockpit camera: the driver's eyes, over the wheel and under the window band's top, looking
         # a little down the road.
         cab.child("CockpitEye", pos=(0, 1.4, -0.3), rot=(5, 0, 0))
-        driver = seat.child("SeatedDriver", oid=f"{prefix}bus{i}_driver")
+        # The seat's place is on its cushion; a seated character's place is the floor spot under its
+        # thighs (the sit clip puts them 0.44 m up), a little forward on the cushion, nearer the wheel.
+        driver = seat.child("SeatedDriver", oid=f"{prefix}bus{i}_driver", pos=(0, -0.46, 0.1))
         driver.comp("Animator", flags=["sit"], ikPass=True)
         import people
         people.dress(driver, "driver", people.DRIVER_LOOK)

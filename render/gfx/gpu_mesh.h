@@ -15,6 +15,10 @@ struct Instance {
   glm::vec4 color{1.0f};
 };
 
+// Attributes 0-3 (position, normal, uv, colour) from the bound vertex buffer of MeshData's
+// vertices, in the bound vertex array: every mesh program reads them there.
+void set_vertex_layout();
+
 class GpuMesh {
  public:
   explicit GpuMesh(const MeshData& data);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "render/gfx/gpu_mesh.h"
+
 namespace bl::render {
 
 GpuSkinnedMesh::GpuSkinnedMesh(const MeshData& data, const std::vector<glm::vec4>& joints,
@@ -13,15 +15,7 @@ GpuSkinnedMesh::GpuSkinnedMesh(const MeshData& data, const std::vector<glm::vec4
   glGenBuffers(1, &vertices_);
   glBindBuffer(GL_ARRAY_BUFFER, vertices_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(Vertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, position));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, normal));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, uv));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, color));
+  set_vertex_layout();
   std::vector<glm::vec4> skin;
   skin.reserve(data.vertices.size() * 2);
   for (size_t i = 0; i < data.vertices.size(); ++i) {

@@ -35,8 +35,17 @@ async function main() {
     await g.tap('WeatherNext', 'the weather panel\'s Next button');
     await g.tap('ProceedButton', 'the garage\'s Proceed button');
     await g.seen(/^scene: Bus_City_Day$/, limitMs);
-    await g.tap('Engine_start', 'the START button', limitMs);
-    const [x, y, w, h] = await g.waitDrawn('Touch.throttle', 30000, 'the GAS pedal');
+    // On foot first: the WALK pedal (the same control as GAS) takes the driver to the bus's door,
+    // once the level's opening fade has let go of the screen's touches.
+    const walk = await g.waitDrawn('Touch.throttle', limitMs, 'the WALK control');
+    await g.until(() => !Module.ccall('bl_drawn_element', 'string', ['string'], ['Fade_out']), null, 30000,
+      'the level\'s opening fade did not end');
+    await page.touchscreen.touchStart(walk[0] + walk[2] / 2, walk[1] + walk[3] / 2);
+    await g.waitDrawn('Engine_start', 120000, 'the START button at the bus\'s door').finally(() => page.touchscreen.touchEnd());
+    await g.tap('Engine_start', 'the START button');
+    await g.until(() => Module.ccall('bl_drawn_texts', 'string', [], []).split('\n').includes('GAS'), null, 120000,
+      'the GAS pedal (the driver at the wheel)');
+    const [x, y, w, h] = await g.waitDrawn('Touch.throttle', 1000, 'the GAS pedal');
     await page.touchscreen.touchStart(x + w / 2, y + h / 2);
     await g.frames(30);
     const times = await page.evaluate(() => new Promise((done) => {

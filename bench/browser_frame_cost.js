@@ -5,19 +5,13 @@
 //   node bench/browser_frame_cost.js URL      (puppeteer-core on NODE_PATH; bench/browser_frame_cost.sh)
 'use strict';
 const puppeteer = require('puppeteer-core');
-const { GamePage } = require('../tests/web/game_page');
+const { GamePage, launchChromium } = require('../tests/web/game_page');
 
 const url = process.argv[2];
-const chromium = process.env.BUSLANE_CHROMIUM || '/usr/bin/chromium';
 const limitMs = 300000;
 
 async function main() {
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--ignore-gpu-blocklist'],
-  });
+  const browser = await launchChromium(puppeteer);
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true });

@@ -15,7 +15,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
-const { GamePage } = require('./game_page');
+const { GamePage, launchChromium } = require('./game_page');
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -23,7 +23,6 @@ if (!url || !outDir) {
   process.exit(2);
 }
 fs.mkdirSync(outDir, { recursive: true });
-const chromium = process.env.BUSLANE_CHROMIUM || '/usr/bin/chromium';
 // 16:9 CSS pixels at a ratio of 1.25: the canvas must carry 1280x720 pixels.
 const viewport = { width: 1024, height: 576, deviceScaleFactor: 1.25, hasTouch: true };
 const limitMs = Number(process.env.BUSLANE_WEB_TEST_SECONDS || 180) * 1000;
@@ -76,13 +75,7 @@ function commonestColourShare(png) {
 }
 
 async function main() {
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    // Root runs no sandbox; WebGL 2 comes from SwiftShader, the machine having no GPU.
-    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--ignore-gpu-blocklist'],
-  });
+  const browser = await launchChromium(puppeteer);
   const failures = [];
   const check = (ok, what) => { console.log((ok ? 'ok   ' : 'FAIL ') + what); if (!ok) failures.push(what); };
   const pages = [];

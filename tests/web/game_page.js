@@ -82,4 +82,15 @@ class GamePage {
   }
 }
 
-module.exports = { GamePage };
+// Debian's Chromium, headless; root runs no sandbox, and WebGL 2 comes from SwiftShader, the
+// machine having no GPU.
+function launchChromium(puppeteer) {
+  return puppeteer.launch({
+    executablePath: process.env.BUSLANE_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--ignore-gpu-blocklist'],
+  });
+}
+
+module.exports = { GamePage, launchChromium };

@@ -10,7 +10,10 @@ js=${1:?usage: run_node_scenarios.sh BUSLANE_JS [JOBS]}
 jobs=${2:-2}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-node_game() { node --no-experimental-fetch --stack-size=4096 "$js" "$@"; }
+# Liftoff only: every scenario is a fresh process, and optimising the whole module again in the
+# background costs each one more than the faster code gives back (a short scenario 0.90 -> 0.66 s,
+# city 0 by the autopilot 4.6 -> 3.1 s).
+node_game() { node --liftoff --no-wasm-tier-up --no-experimental-fetch --stack-size=4096 "$js" "$@"; }
 export -f node_game
 export js
 

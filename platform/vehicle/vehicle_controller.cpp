@@ -32,7 +32,8 @@ const char* control_scheme_name(ControlScheme s) {
 void VehicleController::fixed_update() {
   const Input::Drive& in = rt().input().drive;
   const bool driver = control_;
-  // The wheel turns towards the player's steering at a limited rate; without a driver it stays.
+  // The steering wheel in the driver's hands turns towards the player's steering at a limited
+  // rate; without a driver it stays.
   float target = driver ? std::clamp(in.steer, -1.0f, 1.0f) : steering_;
   float max_delta = max_steer_rate * Runtime::fixed_delta_time();
   steering_ += std::clamp(target - steering_, -max_delta, max_delta);
@@ -43,7 +44,11 @@ void VehicleController::fixed_update() {
   allowed.throttle = driver && engine_ ? std::clamp(in.throttle, 0.0f, 1.0f) : 0.0f;
   allowed.brake = driver ? std::clamp(in.brake, 0.0f, 1.0f) : 0.0f;
   allowed.handbrake = driver && in.handbrake;
-  allowed.steer = steering_input();
+  // The model gets the player's demand itself: it has its own steering response, slow to turn
+  // in at speed and quick back to straight. Fed the hands' rate-limited wheel instead, a key let
+  // go at speed would keep turning the bus for as long as the hands take back to the centre,
+  // the swing a keyboard player then has to catch.
+  allowed.steer = steer_override_ ? *steer_override_ : target;
   model_->step(Runtime::fixed_delta_time(), allowed);
 }
 

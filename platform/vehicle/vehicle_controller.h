@@ -14,7 +14,7 @@ namespace bl {
 struct VehicleInputs {
   float throttle = 0.0f;   // 0..1, zero unless the engine runs and the player may drive
   float brake = 0.0f;      // 0..1, zero unless the player may drive
-  float steer = 0.0f;      // -1..1, the steering input the controller reports
+  float steer = 0.0f;      // -1..1, the player's steering (or the override), before the hands' rate limit
   bool handbrake = false;  // the player's handbrake (the model parks by itself when nobody drives)
   bool engine_on = false;
   bool driver = false;     // the player may drive; without a driver the bus brakes itself to rest
@@ -53,7 +53,10 @@ class VehicleController : public Component {
         .method("ToggleReverse", &VehicleController::toggle_reverse);
   }
 
-  float max_steer_rate = 2.5f;  // how fast the wheel turns, full lock per second
+  // How fast the steering wheel in the driver's hands turns, full lock per second: what the
+  // controller reports (the driver's hands, the indicators' self-cancelling). The road wheels
+  // follow the player's input at the model's own rate.
+  float max_steer_rate = 2.5f;
 
   void start_engine() { engine_ = true; }
   void kill_engine() { engine_ = false; }

@@ -22,7 +22,7 @@ void board_the_bus(CharacterMovement&, SceneObject& volume) {
     if (GameManger* gm = GameManger::Instance.get(); gm && gm->Free_mod_adloder) gm->Free_mod_adloder->set_active(true);
 }
 
-[[maybe_unused]] const bool registered = (CharacterMovement::add_trigger_handler(board_the_bus), true);
+[[maybe_unused]] const bool boarding_handler_registered = (CharacterMovement::add_trigger_handler(board_the_bus), true);
 
 }  // namespace
 }  // namespace bl

@@ -6,7 +6,7 @@
 namespace bl {
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool menu_steps_registered = [] {
   scenario::add_root("links", [](const std::string& rest) {
     if (!rest.empty()) throw scenario::PathError("links has no field '" + rest + "'");
     return Cursor::of(json(rt().app().opened_links()));

@@ -229,7 +229,7 @@ echo "== web: baking the walk meshes (native, ${SECONDS} s)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target navmeshes >/dev/null
 echo "== web: building the game (${SECONDS} s)"
-cmake --preset web >/dev/null
+cmake --preset web -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 cmake --build --preset web -j "$jobs"
 size_of() { stat -c %s "$1"; }
 gzip_size_of() { gzip -9 -c "$1" | wc -c; }

@@ -10,8 +10,8 @@
 namespace bl::nav {
 namespace {
 
-constexpr char kMagic[4] = {'B', 'L', 'N', 'V'};
-constexpr uint32_t kVersion = 1;
+constexpr char kWalkMeshMagic[4] = {'B', 'L', 'N', 'V'};
+constexpr uint32_t kWalkMeshVersion = 1;
 // Far beyond any level (a 4 km city in 38 m tiles is about 11,000); a larger count is damage.
 constexpr uint32_t kMaxTiles = 1u << 16;
 
@@ -58,13 +58,13 @@ uint64_t checksum(const std::vector<std::vector<uint8_t>>& tiles) {
 }  // namespace
 
 std::vector<uint8_t> encode_nav(const NavMeshData& mesh) {
-  constexpr size_t kHeader = sizeof(kMagic) + sizeof(kVersion) + 5 * sizeof(float) + 3 * sizeof(int32_t) +
+  constexpr size_t kHeader = sizeof(kWalkMeshMagic) + sizeof(kWalkMeshVersion) + 5 * sizeof(float) + 3 * sizeof(int32_t) +
                              sizeof(uint64_t);
   size_t size = kHeader;
   for (const auto& tile : mesh.tiles) size += sizeof(uint32_t) + tile.size();
   Writer w(size);
-  w.put(kMagic);
-  w.put(kVersion);
+  w.put(kWalkMeshMagic);
+  w.put(kWalkMeshVersion);
   w.put(mesh.origin.x);
   w.put(mesh.origin.y);
   w.put(mesh.origin.z);
@@ -90,9 +90,9 @@ std::optional<NavMeshData> decode_nav(const std::vector<uint8_t>& bytes, std::st
   int32_t max_tiles = 0, max_polys = 0;
   for (char& c : magic)
     if (!r.get(c)) return error = "too short for a walk mesh", std::nullopt;
-  if (std::memcmp(magic, kMagic, 4) != 0) return error = "not a walk mesh file", std::nullopt;
-  if (!r.get(version) || version != kVersion)
-    return error = "walk mesh version " + std::to_string(version) + ", expected " + std::to_string(kVersion),
+  if (std::memcmp(magic, kWalkMeshMagic, 4) != 0) return error = "not a walk mesh file", std::nullopt;
+  if (!r.get(version) || version != kWalkMeshVersion)
+    return error = "walk mesh version " + std::to_string(version) + ", expected " + std::to_string(kWalkMeshVersion),
            std::nullopt;
   if (!r.get(m.origin.x) || !r.get(m.origin.y) || !r.get(m.origin.z) || !r.get(m.tile_width) ||
       !r.get(m.tile_depth) || !r.get(max_tiles) || !r.get(max_polys) || !r.get(count) || !r.get(sum))

@@ -136,7 +136,7 @@ Cursor consent_path(const std::string& rest) {
   throw scenario::PathError("consent has no field '" + rest + "' (status, formShown, choice)");
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool service_steps_registered = [] {
   scenario::add_step("ads", ads_step);
   scenario::add_step("ad", ad_step);
   scenario::add_step("consent", consent_step);

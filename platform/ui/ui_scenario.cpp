@@ -6,7 +6,7 @@
 namespace bl {
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool click_step_registered = [] {
   scenario::add_step("click", [](const json& a, const scenario::PathEvaluator& paths) {
     if (!a.is_string()) throw std::invalid_argument("expects the button's object");
     SceneObject* o = paths.object(a.get<std::string>()).get();

@@ -9,7 +9,7 @@
 namespace bl {
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool controls_path_registered = [] {
   scenario::add_root("controls", [](const std::string& rest) {
     if (rest != "scheme") throw scenario::PathError("controls has no field '" + rest + "'");
     return Cursor::of(control_scheme_name(control_scheme()));

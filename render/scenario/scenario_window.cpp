@@ -380,7 +380,7 @@ class ScenarioWindow final : public scenario::WindowDriver {
       std::vector<std::string> inside = texts_inside(rec, e->rect);
       if (p.property == "textIn") return inside;
       for (const std::string& t : inside)
-        if (auto n = read_number(t)) return *n;
+        if (auto n = render::read_number(t)) return *n;
       return nullptr;
     }
     if (p.property == "oneColour") {

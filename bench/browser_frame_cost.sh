@@ -12,7 +12,7 @@ driver=build/web-deps/npm/browser-test/node_modules
 [ -d "$driver/puppeteer-core" ] || { echo "the browser driver is missing: run scripts/web.sh --test once" >&2; exit 1; }
 bench/window_frame_cost.sh build/release/buslane "$cores" "$first"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-taskset -c "$list" python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >/dev/null 2>&1 &
+taskset -c "$list" python3 tools/web/serve.py build/web "$port" --bind 127.0.0.1 >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null' EXIT
 for _ in $(seq 50); do

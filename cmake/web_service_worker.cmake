@@ -3,7 +3,8 @@
 # visitors get all of the new files, never a mix.
 #   cmake -DDIR=<build dir with the page's files> -DTEMPLATE=<service_worker.js> -P web_service_worker.cmake
 set(all "")
-foreach(f index.html manifest.webmanifest buslane.svg buslane_browser.js buslane_browser.wasm buslane_browser.data
+foreach(f index.html manifest.webmanifest buslane.svg buslane-192.png buslane-512.png buslane-maskable-512.png
+          buslane_browser.js buslane_browser.wasm buslane_browser.data
           recast-navigation.wasm.js recast-navigation.wasm.wasm)
   file(SHA256 ${DIR}/${f} h)
   string(APPEND all "${f} ${h}\n")

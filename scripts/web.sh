@@ -7,7 +7,8 @@
 #   scripts/web.sh            build everything that is missing or out of date
 #   scripts/web.sh --test     build, then run the web tests (node scenarios, then the browser
 #                             page under headless Chromium)
-#   scripts/web.sh --serve    build, then serve build/web/ on 127.0.0.1 (port BUSLANE_WEB_PORT, 8080)
+#   scripts/web.sh --serve    build, then serve build/web/ on 127.0.0.1 (port BUSLANE_WEB_PORT, 8080),
+#                             gzip-compressed as a real host would
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -26,7 +27,8 @@ mkdir -p "$src" "$prefix/include" "$prefix/lib"
 
 # ==== tools ====================================================================================
 need=()
-tools=(emscripten dpkg-dev tcl nodejs fonts-dejavu-core)
+# The page's files are packed with Debian's Pillow and fontTools, its icons drawn by rsvg-convert.
+tools=(emscripten dpkg-dev tcl nodejs fonts-dejavu-core python3-pil python3-fonttools librsvg2-bin)
 # The browser test drives Debian's Chromium.
 [ "$mode" != test ] || tools+=(chromium)
 for p in "${tools[@]}"; do
@@ -234,9 +236,13 @@ cmake --build --preset web -j "$jobs"
 size_of() { stat -c %s "$1"; }
 gzip_size_of() { gzip -9 -c "$1" | wc -c; }
 echo "== web: built in ${SECONDS} s: build/web/buslane.js ($(du -h build/web/buslane.wasm | cut -f1) of wasm, for node)"
+total=0
 for f in build/web/buslane_browser.wasm build/web/buslane_browser.data; do
-  echo "== web: $f: $(size_of "$f") bytes, $(gzip_size_of "$f") with gzip -9"
+  z=$(gzip_size_of "$f")
+  total=$((total + z))
+  echo "== web: $f: $(size_of "$f") bytes, $z with gzip -9"
 done
+echo "== web: the page's game on the wire: $total bytes with gzip -9 (wasm and data together)"
 # ==== end of game ==============================================================================
 
 port=${BUSLANE_WEB_PORT:-8080}
@@ -256,5 +262,5 @@ case $mode in
     [ "$node_rc" -eq 0 ] && [ "$browser_rc" -eq 0 ] ;;
   serve)
     echo "== web: the game is at http://127.0.0.1:$port/ (Ctrl-C stops the server)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web ;;
+    exec python3 tools/web/serve.py build/web "$port" --bind 127.0.0.1 ;;
 esac

@@ -5,7 +5,8 @@
 'use strict';
 const CACHE = 'buslane-@BUSLANE_WEB_FILES_HASH@';
 const FILES = [
-  './', 'index.html', 'manifest.webmanifest', 'buslane.svg', 'buslane_browser.js', 'buslane_browser.wasm',
+  './', 'index.html', 'manifest.webmanifest', 'buslane.svg', 'buslane-192.png', 'buslane-512.png',
+  'buslane-maskable-512.png', 'buslane_browser.js', 'buslane_browser.wasm',
   'buslane_browser.data', 'recast-navigation.wasm.js', 'recast-navigation.wasm.wasm',
 ];
 

@@ -5,7 +5,7 @@
 namespace bl::scenario {
 
 bool is_window_step(const std::string& kind) {
-  static const std::set<std::string> steps = {"screenshot", "tap", "key", "resize"};
+  static const std::set<std::string> steps = {"screenshot", "tap", "press", "release", "key", "resize"};
   return steps.count(kind) > 0;
 }
 

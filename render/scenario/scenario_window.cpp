@@ -117,6 +117,8 @@ class ScenarioWindow final : public scenario::WindowDriver {
   void step(const std::string& kind, const json& a, const PathEvaluator& paths) override {
     if (kind == "screenshot") screenshot(a);
     else if (kind == "tap") tap(a, paths);
+    else if (kind == "press") press(a, paths);
+    else if (kind == "release") release(a);
     else if (kind == "key") key(a);
     else if (kind == "resize") resize(a);
     else bad("'" + kind + "' is not a step of the window");
@@ -168,24 +170,45 @@ class ScenarioWindow final : public scenario::WindowDriver {
     std::cout << "screenshot: " << file.string() << std::endl;
   }
 
-  void tap(const json& a, const PathEvaluator& paths) {
-    glm::vec2 at;
-    if (a.is_array() && a.size() == 2 && a[0].is_number() && a[1].is_number()) {
-      at = {a[0].get<float>(), a[1].get<float>()};
-    } else if (a.is_string()) {
-      const DrawnElement* e = find_element(a.get<std::string>(), paths);
-      if (!e) throw ValueError("tap: '" + a.get<std::string>() + "' is not drawn");
-      at = {e->rect.x + e->rect.w * 0.5f, e->rect.y + e->rect.h * 0.5f};
-    } else {
-      bad("expects [x, y] or a UI element");
-    }
-    // The press in one frame and the release in the next, after any tap queued before it.
+  // Where a tap or press lands: [x, y], or the centre of a UI element as drawn now.
+  glm::vec2 pointer_target(const char* step, const json& a, const PathEvaluator& paths) {
+    if (a.is_array() && a.size() == 2 && a[0].is_number() && a[1].is_number()) return {a[0].get<float>(), a[1].get<float>()};
+    if (!a.is_string()) bad("expects [x, y] or a UI element");
+    const DrawnElement* e = find_element(a.get<std::string>(), paths);
+    if (!e) throw ValueError(std::string(step) + ": '" + a.get<std::string>() + "' is not drawn");
+    return {e->rect.x + e->rect.w * 0.5f, e->rect.y + e->rect.h * 0.5f};
+  }
+
+  // The first queued frame that has no pointer event yet, so presses, releases and taps keep the
+  // order the scenario gave them.
+  size_t next_pointer_frame() {
     size_t first = 0;
     while (first < queued_.size() && has_pointer_events(queued_[first])) ++first;
+    while (queued_.size() < first + 1) queued_.emplace_back();
+    return first;
+  }
+
+  void tap(const json& a, const PathEvaluator& paths) {
+    const glm::vec2 at = pointer_target("tap", a, paths);
+    // The press in one frame and the release in the next, after any tap queued before it.
+    const size_t first = next_pointer_frame();
     while (queued_.size() < first + 2) queued_.emplace_back();
     queued_[first].push_back(mouse_event(SDL_MOUSEMOTION, at));
     queued_[first].push_back(mouse_event(SDL_MOUSEBUTTONDOWN, at));
     queued_[first + 1].push_back(mouse_event(SDL_MOUSEBUTTONUP, at));
+  }
+
+  // A finger put down and held, as a tap's first half: it stays down until `release`.
+  void press(const json& a, const PathEvaluator& paths) {
+    const glm::vec2 at = pointer_target("press", a, paths);
+    const size_t first = next_pointer_frame();
+    queued_[first].push_back(mouse_event(SDL_MOUSEMOTION, at));
+    queued_[first].push_back(mouse_event(SDL_MOUSEBUTTONDOWN, at));
+  }
+
+  void release(const json& a) {
+    if (a != true) bad("expects true");
+    queued_[next_pointer_frame()].push_back(mouse_event(SDL_MOUSEBUTTONUP, glm::vec2(last_mouse_)));
   }
 
   void key(const json& a) {

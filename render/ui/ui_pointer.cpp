@@ -31,21 +31,27 @@ void UiPointer::update(const std::vector<UiItem>& items, glm::vec2 at, PointerSt
   switch (state) {
     case PointerState::down:
       captured_ = hit >= 0;
+      captured_by_ = hit >= 0 ? items[size_t(hit)].element : Handle<UiElement>();
       pressed_ = hit >= 0 ? items[size_t(hit)].control : Handle<UiElement>();
       if (pressed_ && dynamic_cast<Slider*>(pressed_.get())) drag_slider(items, pressed_, at.x);
       break;
     case PointerState::held:
+      // A panel that was only in the way (no button or slider under the finger) lets go of the
+      // pointer once it is no longer drawn; a pressed control keeps it until the finger lifts.
+      if (captured_ && !pressed_ && !find_item(items, captured_by_)) captured_ = false;
       if (pressed_ && dynamic_cast<Slider*>(pressed_.get())) drag_slider(items, pressed_, at.x);
       break;
     case PointerState::up: {
       Handle<UiElement> was = std::exchange(pressed_, {});
       if (auto* b = dynamic_cast<Button*>(was.get()); b && hit >= 0 && items[size_t(hit)].control == was) b->press();
       captured_ = false;
+      captured_by_ = {};
       has_pointer_ = hit >= 0;
       return;
     }
     case PointerState::none:
       captured_ = false;
+      captured_by_ = {};
       pressed_ = {};
       break;
   }

@@ -1,7 +1,9 @@
 #pragma once
 // Taps and drags on the scene's UI: a button is pressed when the pointer goes down and comes up
 // on it (or on something drawn on it); a slider follows the pointer while it is held. Whatever
-// is drawn on top takes the pointer first, and a panel keeps it from what lies beneath.
+// is drawn on top takes the pointer first, and a panel keeps it from what lies beneath, for as
+// long as the panel is there: a finger held down through a fade reaches the controls beneath once
+// the fade is gone, as it would on a phone.
 #include <glm/glm.hpp>
 
 #include <vector>
@@ -23,6 +25,7 @@ class UiPointer {
 
  private:
   Handle<UiElement> pressed_;
+  Handle<UiElement> captured_by_;  // the item the pointer went down on
   bool captured_ = false;
   bool has_pointer_ = false;
 };

@@ -111,6 +111,34 @@ TEST_F(SceneUi, AButtonPressesWhenTheTapStartsAndEndsOnIt) {
   EXPECT_TRUE(ui.has_pointer());
 }
 
+// A finger put down on an overlay (a level's opening fade) and held: while the overlay is drawn it
+// keeps the finger from what lies beneath; once it is gone the finger is the game's again, but it
+// never becomes a tap on a button it did not go down on.
+TEST_F(SceneUi, AHeldFingerIsLetGoWhenTheOverlayItWentDownOnIsGone) {
+  UiPointer ui;
+  find("Loading")->set_active(true);
+  ui.update(items(), {100, 600}, PointerState::down);
+  ui.update(items(), {100, 600}, PointerState::held);
+  EXPECT_TRUE(ui.has_pointer()) << "under the overlay";
+  find("Loading")->set_active(false);
+  ui.update(items(), {100, 600}, PointerState::held);
+  EXPECT_FALSE(ui.has_pointer()) << "the overlay is gone and nothing else is under the finger";
+
+  // Held over a button when the overlay goes: the button is in the way, but is not pressed.
+  find("Loading")->set_active(true);
+  ui.update(items(), {320, 320}, PointerState::down);
+  find("Loading")->set_active(false);
+  ui.update(items(), {320, 320}, PointerState::held);
+  EXPECT_TRUE(ui.has_pointer());
+  ui.update(items(), {320, 320}, PointerState::up);
+  EXPECT_EQ(sound()->play_count(), 0u);
+
+  // A panel that stays keeps the finger even when it slides off onto nothing.
+  ui.update(items(), {220, 120}, PointerState::down);
+  ui.update(items(), {100, 600}, PointerState::held);
+  EXPECT_TRUE(ui.has_pointer());
+}
+
 // Enter stands for START: it presses a button only where a tap at its centre would reach it.
 TEST_F(SceneUi, AKeyPressesAButtonOnlyWhereATapWould) {
   const OverlayLayout no_overlays;

@@ -29,13 +29,13 @@ async function main() {
     await g.tap('WeatherNext', 'the weather panel\'s Next button');
     await g.tap('ProceedButton', 'the garage\'s Proceed button');
     await g.seen(/^scene: Bus_City_Day$/, limitMs);
-    // On foot first: the WALK pedal (the same control as GAS) takes the driver to the bus's door,
-    // once the level's opening fade has let go of the screen's touches.
+    // On foot first: the WALK pedal (the same control as GAS) takes the driver to the bus's door;
+    // a finger held on it through the level's opening fade walks once the fade is gone.
     const walk = await g.waitDrawn('Touch.throttle', limitMs, 'the WALK control');
-    await g.until(() => !Module.ccall('bl_drawn_element', 'string', ['string'], ['Fade_out']), null, 30000,
-      'the level\'s opening fade did not end');
     await page.touchscreen.touchStart(walk[0] + walk[2] / 2, walk[1] + walk[3] / 2);
     await g.waitDrawn('Engine_start', 120000, 'the START button at the bus\'s door').finally(() => page.touchscreen.touchEnd());
+    // START comes up under the fade that hides the boarding, which takes taps until it ends.
+    await g.fadeGone(30000, 'the boarding');
     await g.tap('Engine_start', 'the START button');
     await g.until(() => Module.ccall('bl_drawn_texts', 'string', [], []).split('\n').includes('GAS'), null, 120000,
       'the GAS pedal (the driver at the wheel)');

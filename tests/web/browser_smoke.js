@@ -165,13 +165,13 @@ async function main() {
     await g.seen(/^scene: Bus_City_Day$/, limitMs);
     // The driver walks to the bus's front door (the same pedal says WALK on foot), where START
     // comes up.
+    // The finger goes on the pedal at once: the level opens behind a fade that takes new taps, but
+    // a finger held down through it walks once it is gone, as on a phone.
     const walk = await g.waitDrawn('Touch.throttle', limitMs, 'the WALK control');
-    // The level opens behind a fade that takes the screen's touches (as any full-screen picture).
-    await g.until(() => !Module.ccall('bl_drawn_element', 'string', ['string'], ['Fade_out']), null, 30000,
-      'the level\'s opening fade did not end');
-    await g.shot(outDir, 'city_on_foot.png');
     await g.page.touchscreen.touchStart(walk[0] + walk[2] / 2, walk[1] + walk[3] / 2);
     await g.waitDrawn('Engine_start', 60000, 'the START button at the bus\'s door').finally(() => g.page.touchscreen.touchEnd());
+    // START comes up under the fade that hides the boarding; the tap waits for it to end.
+    await g.fadeGone(30000, 'the boarding');
     await g.shot(outDir, 'city_at_the_door.png');
     await g.tap('Engine_start', 'the START button');
     await g.until(() => Module.ccall('bl_drawn_texts', 'string', [], []).split('\n').includes('GAS'), null, 30000,

@@ -65,6 +65,13 @@ class GamePage {
     }, name, ms, `${what || name} was not drawn`);
     return r.split(' ').map(Number);
   }
+  // Resolves once the level's full-screen fade is gone: it takes taps while it is drawn (a finger
+  // already held down goes through to what is beneath once it ends, a new tap never does), and
+  // START comes up under the one that hides the driver boarding the bus.
+  async fadeGone(ms, what) {
+    return this.until(() => !Module.ccall('bl_drawn_element', 'string', ['string'], ['Fade_out']), null, ms,
+      `${what}: the fade did not end`);
+  }
   // A tap where the player sees the element.
   async tap(name, what, ms = 60000) {
     const [x, y, w, h] = await this.waitDrawn(name, ms, what);

@@ -34,7 +34,7 @@ add_custom_command(OUTPUT ${web_assets_stamp}
           --font ${BUSLANE_WEB_FONT} --font-ranges-from ${web_font_ranges}
   COMMAND ${CMAKE_COMMAND} -E touch ${web_assets_stamp}
   DEPENDS ${web_sources} ${CMAKE_SOURCE_DIR}/tools/web/pack_assets.py ${BUSLANE_WEB_FONT} ${web_font_ranges}
-  COMMENT "Packing the page's files into page_assets/")
+  COMMENT "Packing the page's files into page_assets/" VERBATIM)
 add_custom_target(buslane_page_assets DEPENDS ${web_assets_stamp})
 add_dependencies(buslane_browser buslane_page_assets)
 target_link_options(buslane_browser PRIVATE
@@ -63,14 +63,14 @@ set(web_icons "")
 foreach(size 192 512)
   set(out ${CMAKE_BINARY_DIR}/buslane-${size}.png)
   add_custom_command(OUTPUT ${out} COMMAND ${BUSLANE_RSVG_CONVERT} -w ${size} -h ${size} ${web_icon_svg} -o ${out}
-    DEPENDS ${web_icon_svg} COMMENT "Drawing the ${size} px icon")
+    DEPENDS ${web_icon_svg} COMMENT "Drawing the ${size} px icon" VERBATIM)
   list(APPEND web_icons ${out})
 endforeach()
 set(out ${CMAKE_BINARY_DIR}/buslane-maskable-512.png)
 add_custom_command(OUTPUT ${out}
   COMMAND ${BUSLANE_RSVG_CONVERT} -w 410 -h 410 --page-width 512 --page-height 512 --left 51 --top 51
           -b ${web_icon_blue} ${web_icon_svg} -o ${out}
-  DEPENDS ${web_icon_svg} COMMENT "Drawing the maskable icon")
+  DEPENDS ${web_icon_svg} COMMENT "Drawing the maskable icon" VERBATIM)
 list(APPEND web_icons ${out})
 add_custom_target(buslane_icons ALL DEPENDS ${web_icons})
 
@@ -82,5 +82,9 @@ add_custom_target(buslane_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy ${BUSLANE_WEB_DETOUR_DIR}/recast-navigation.wasm.js
           ${BUSLANE_WEB_DETOUR_DIR}/recast-navigation.wasm.wasm $<TARGET_FILE_DIR:buslane_browser>
   COMMAND ${CMAKE_COMMAND} -DDIR=$<TARGET_FILE_DIR:buslane_browser> -DTEMPLATE=${web_app}/service_worker.js
-          -P ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake)
+          -P ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
+  # The game's big files compressed once here, for tools/web/serve.py to send as they are: doing
+  # it on the first request held the page's first load up by a second.
+  COMMAND gzip -9 -n -k -f buslane_browser.wasm buslane_browser.data buslane_browser.js
+  WORKING_DIRECTORY $<TARGET_FILE_DIR:buslane_browser> VERBATIM)
 add_dependencies(buslane_page buslane_browser buslane_icons)

@@ -248,6 +248,9 @@ echo "== web: the page's game on the wire: $total bytes with gzip -9 (wasm and d
 port=${BUSLANE_WEB_PORT:-8080}
 case $mode in
   test)
+    # The page's file packing (Debian's Python, which has its Pillow and fontTools).
+    pack_rc=0
+    /usr/bin/python3 tests/web/pack_assets_test.py || pack_rc=$?
     node_rc=0
     tests/web/run_node_scenarios.sh build/web/buslane.js "$jobs" || node_rc=$?
     # The browser test's driver, as tests/web/package-lock.json pins it.
@@ -259,7 +262,7 @@ case $mode in
     fi
     browser_rc=0
     NODE_PATH=$driver/node_modules tests/web/run_browser_smoke.sh build/web || browser_rc=$?
-    [ "$node_rc" -eq 0 ] && [ "$browser_rc" -eq 0 ] ;;
+    [ "$pack_rc" -eq 0 ] && [ "$node_rc" -eq 0 ] && [ "$browser_rc" -eq 0 ] ;;
   serve)
     echo "== web: the game is at http://127.0.0.1:$port/ (Ctrl-C stops the server)"
     exec python3 tools/web/serve.py build/web "$port" --bind 127.0.0.1 ;;

@@ -102,6 +102,7 @@ def subset_font(ttf, ranges, dst):
     options = subset.Options()
     options.hinting = False
     options.layout_features = ["*"]
+    options.drop_tables += ["FFTM"]  # a font editor's timestamps
     font = subset.load_font(ttf, options)
     s = subset.Subsetter(options)
     s.populate(unicodes=[c for first, last in ranges for c in range(first, last + 1)])

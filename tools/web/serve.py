@@ -5,9 +5,9 @@ third), as a real host would send it.
 
     serve.py DIR PORT [--bind 127.0.0.1]
 
-Each file is compressed once per version (its size and modification time) and kept in memory;
-ranges and conditional requests of a compressed answer are not needed by the page and get the
-whole file.
+A file's build-time FILE.gz beside it (no older than the file) is sent as it is; any other file is
+compressed once per version (its size and modification time) and kept in memory. Ranges and
+conditional requests of a compressed answer are not needed by the page and get the whole file.
 """
 import argparse
 import gzip
@@ -35,6 +35,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
     def gzipped(self, path):
+        # The build's own compressed copy, when it is of this version of the file.
+        try:
+            if os.stat(path + ".gz").st_mtime_ns >= os.stat(path).st_mtime_ns:
+                with open(path + ".gz", "rb") as fh:
+                    return fh.read()
+        except OSError:
+            pass
         st = os.stat(path)
         key = (path, st.st_size, st.st_mtime_ns)
         with self.lock:

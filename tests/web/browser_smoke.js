@@ -107,6 +107,21 @@ async function main() {
     check(canvas.w === Math.round(viewport.width * canvas.ratio) && canvas.h === Math.round(viewport.height * canvas.ratio),
       `the canvas has the device's pixels (${canvas.w}x${canvas.h} at a ratio of ${canvas.ratio})`);
 
+    // The manifest's icons (an installed app's, a phone's home screen) load, each of the size it
+    // says, a maskable one among them.
+    const icons = await g.page.evaluate(async () => {
+      const manifest = await (await fetch('manifest.webmanifest')).json();
+      return Promise.all(manifest.icons.map(async (i) => {
+        const r = await fetch(i.src);
+        if (!r.ok) return `${i.src}: HTTP ${r.status}`;
+        if (i.type !== 'image/png') return `${i.src} ok`;
+        const b = await createImageBitmap(await r.blob());
+        return `${b.width}x${b.height}` === i.sizes ? `${i.src} ok (${i.purpose})` : `${i.src}: ${b.width}x${b.height}, not ${i.sizes}`;
+      }));
+    });
+    check(icons.every((i) => / ok/.test(i)) && icons.some((i) => /\(maskable\)/.test(i)) && icons.length >= 4,
+      `the manifest's icons load at their sizes (${icons.join('; ')})`);
+
     // The policy panel comes up after the loading indicator; the player taps its Accept button.
     const [x, y, w, h] = await g.waitDrawn('PolicyAccept', limitMs, 'the policy panel\'s Accept button');
     await g.shot(outDir, 'policy.png');

@@ -14,6 +14,8 @@ void set_vertex_layout() {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, uv));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, color));
+  glEnableVertexAttribArray(kOcclusionAttribute);
+  glVertexAttribPointer(kOcclusionAttribute, 1, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, occlusion));
 }
 
 GpuMesh::GpuMesh(const MeshData& data) : index_count_(data.indices.size()) {

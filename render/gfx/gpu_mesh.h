@@ -15,8 +15,10 @@ struct Instance {
   glm::vec4 color{1.0f};
 };
 
-// Attributes 0-3 (position, normal, uv, colour) from the bound vertex buffer of MeshData's
-// vertices, in the bound vertex array: every mesh program reads them there.
+// Attributes 0-3 (position, normal, uv, colour) and kOcclusionAttribute from the bound vertex
+// buffer of MeshData's vertices, in the bound vertex array: every mesh program reads them there.
+// The occlusion sits past the instance attributes (4-8) and the skins' joints and weights (9, 10).
+constexpr GLuint kOcclusionAttribute = 11;
 void set_vertex_layout();
 
 class GpuMesh {

@@ -13,7 +13,8 @@ namespace bl::render::shaders {
   "layout(location = 5) in vec4 i_model1;\n"                 \
   "layout(location = 6) in vec4 i_model2;\n"                 \
   "layout(location = 7) in vec4 i_model3;\n"                 \
-  "layout(location = 8) in vec4 i_color;\n"
+  "layout(location = 8) in vec4 i_color;\n"                 \
+  "layout(location = 11) in float a_occlusion;\n"
 
 const char* const lit_vertex = BL_INSTANCED_INPUTS R"(
 uniform mat4 u_view_proj;
@@ -24,9 +25,11 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_light;
+out float v_occlusion;
 void main() {
   mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
   vec4 world = model * vec4(a_position, 1.0);
+  v_occlusion = a_occlusion;
   vec3 n = a_normal;
   vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
   n = c0 * (n.x / max(dot(c0, c0), 1e-8)) + c1 * (n.y / max(dot(c1, c1), 1e-8)) + c2 * (n.z / max(dot(c2, c2), 1e-8));
@@ -80,6 +83,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_light;
+in float v_occlusion;  // the baked share of the ambient that reaches the surface
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
 uniform sampler2DShadow u_shadow_map;  // the static casters with this frame's moving ones over them
@@ -105,6 +109,45 @@ uniform vec4 u_light_direction[8]; // xyz forward of a spot
 uniform float u_fade_end;       // a prop's draw distance (0: none): it dissolves over the last
 uniform float u_fade_width;     // this many metres before it
 
+#ifdef BL_TERRAIN
+// The countryside's ground: u_texture is its grass, laid in world space so neighbouring pieces
+// (the fields, the hills, the tracks over them) meet without a seam.
+uniform sampler2D u_dirt;  // bare patches on the flat, scree on middling slopes, the worn tracks
+uniform sampler2D u_rock;  // faces too steep for soil
+uniform float u_worn;      // 1: a track, worn to dirt across its width (u) and ragged at its edges
+
+// Value noise (arithmetic only, like the sky's clouds) over the ground, in cells of a few metres.
+float ground_hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
+float ground_noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(ground_hash(i), ground_hash(i + vec2(1.0, 0.0)), f.x),
+             mix(ground_hash(i + vec2(0.0, 1.0)), ground_hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
+// Grass where the ground is level, dirt in patches and on slopes, rock on the steep faces: the
+// weights are the C++ side's terrain_weights (render/look/terrain_blend.h), keep the two alike.
+vec4 terrain_texel(vec3 n) {
+  vec2 flat_at = v_world.xz;
+  vec3 dirt = texture(u_dirt, flat_at * 0.125).rgb;
+  float lumpy = ground_noise(flat_at * 0.06) + (dot(dirt, vec3(0.33)) - 0.4) * 0.6;
+  float steep = 1.0 - abs(n.y);
+  float edge = min(v_uv.x, 1.0 - v_uv.x) * 2.0;  // 0 at a track's edges, 1 down its middle
+  float worn = u_worn * smoothstep(0.15, 0.45, edge + (lumpy - 0.5) * 0.5);
+  if (u_worn > 0.5 && worn < 0.02) discard;  // the ground's own grass shows past the ragged edge
+  float bare = max(max(smoothstep(0.74, 0.86, lumpy), smoothstep(0.2, 0.3, steep)), worn);
+  float rocky = smoothstep(0.34, 0.44, steep + (lumpy - 0.5) * 0.15);
+  // The grass's tone drifts with the noise, so its tiles do not repeat across a field.
+  vec3 grass = texture(u_texture, flat_at * 0.25).rgb * (0.8 + 0.35 * lumpy);
+  vec3 rock = texture(u_rock, (abs(n.x) > abs(n.z) ? v_world.zy : v_world.xy) * (1.0 / 6.0)).rgb;
+  return vec4(mix(mix(grass, dirt, bare), rock, rocky), 1.0);
+}
+#endif
+
 float sun_visibility(vec3 n) {
 #ifndef BL_SHADOWS
   return 1.0;
@@ -127,7 +170,9 @@ float dither_threshold() {
 
 void main() {
   if (u_fade_end > 0.0 && (u_fade_end - length(v_world - u_camera)) < u_fade_width * dither_threshold()) discard;
-#ifdef BL_TEXTURE
+#if defined(BL_TERRAIN)
+  vec4 texel = terrain_texel(normalize(v_normal)) * v_color;
+#elif defined(BL_TEXTURE)
   vec4 texel = texture(u_texture, v_uv) * v_color;
 #else
   vec4 texel = v_color;
@@ -144,7 +189,7 @@ void main() {
   vec3 mirrored = reflect(-to_eye, n);
   vec3 sheen = vec3(0.0);
 #endif
-  vec3 light = mix(u_ambient_down, u_ambient_up, n.y * 0.5 + 0.5);
+  vec3 light = mix(u_ambient_down, u_ambient_up, n.y * 0.5 + 0.5) * v_occlusion;
   float sun_seen = sun_visibility(n);
   light += u_sun_color * max(dot(n, -u_sun_direction), 0.0) * sun_seen;
 #ifdef BL_LAMPS

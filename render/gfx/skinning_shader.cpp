@@ -12,6 +12,7 @@ layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 layout(location = 9) in vec4 a_joints;
 layout(location = 10) in vec4 a_weights;
+layout(location = 11) in float a_occlusion;
 uniform highp sampler2D u_joints;  // a row per instance, four texels (columns) per joint
 uniform int u_first_row;
 uniform vec4 u_tint;
@@ -22,6 +23,7 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_light;
+out float v_occlusion;
 
 mat4 joint_matrix(float joint) {
   int row = u_first_row + gl_InstanceID;
@@ -37,6 +39,7 @@ void main() {
   v_world = world.xyz;
   v_normal = mat3(skin) * a_normal;
   v_uv = a_uv;
+  v_occlusion = a_occlusion;
   v_color = a_color * u_tint;
   v_light = u_light_view_proj * world;
   gl_Position = u_view_proj * world;

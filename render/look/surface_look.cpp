@@ -25,6 +25,7 @@ SurfaceLook surface_look(const std::string& material_name) {
   if (glass) look.reflectance = 0.04f;
   if (has(n, "water")) look.reflectance = 0.02f;
   look.paved = has(n, "road") || has(n, "asphalt");
+  look.worn = has(n, "track");
   return look;
 }
 

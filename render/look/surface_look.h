@@ -9,6 +9,7 @@ namespace bl::render {
 struct SurfaceLook {
   float reflectance = 0.0f;  // head-on share of the sky it mirrors (Fresnel's f0); 0: none
   bool paved = false;        // asphalt: darker, with a sheen of sky and lamps, when it rains
+  bool worn = false;         // a track over the countryside's ground: dirt down its middle
 };
 
 SurfaceLook surface_look(const std::string& material_name);

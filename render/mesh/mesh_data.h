@@ -13,6 +13,9 @@ struct Vertex {
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
   glm::vec2 uv{0.0f};
   glm::vec4 color{1.0f};  // per-vertex tint: white for primitives, the renderer's colour in batches
+  // The share of the sky's and the ground's ambient light that reaches the vertex (a model's baked
+  // occlusion): 1 in the open. The sun and the lamps are not dimmed by it.
+  float occlusion = 1.0f;
 };
 
 // Triangles share the renderer's front-face rule: (b - a) x (c - a) points out of the surface.

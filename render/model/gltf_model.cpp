@@ -170,10 +170,13 @@ bool read_primitive(const tg::Model& m, const tg::Primitive& p, GltfPrimitive& o
   if (attr("NORMAL") >= 0 && !(nrm = view_of(m, attr("NORMAL"), error))) return false;
   if (attr("TEXCOORD_0") >= 0 && !(uv = view_of(m, attr("TEXCOORD_0"), error))) return false;
   if (attr("COLOR_0") >= 0 && !(col = view_of(m, attr("COLOR_0"), error))) return false;
+  // The baked ambient occlusion (tools/models/occlusion.py): one value a vertex, 1 in the open.
+  std::optional<AccessorView> occ;
+  if (attr("_OCCLUSION") >= 0 && !(occ = view_of(m, attr("_OCCLUSION"), error))) return false;
   std::optional<AccessorView> joints, weights;
   if (attr("JOINTS_0") >= 0 && !(joints = view_of(m, attr("JOINTS_0"), error))) return false;
   if (attr("WEIGHTS_0") >= 0 && !(weights = view_of(m, attr("WEIGHTS_0"), error))) return false;
-  for (auto* v : {&nrm, &uv, &col, &joints, &weights})
+  for (auto* v : {&nrm, &uv, &col, &occ, &joints, &weights})
     if (*v && (*v)->count < pos->count) return error = "an attribute has fewer elements than the positions", false;
   if (bool(joints) != bool(weights)) return error = "a skinned primitive needs both JOINTS_0 and WEIGHTS_0", false;
   if (joints) {
@@ -200,6 +203,9 @@ bool read_primitive(const tg::Model& m, const tg::Primitive& p, GltfPrimitive& o
     if (col && col->components >= 3)
       v.color = {to_display(col->component(i, 0)), to_display(col->component(i, 1)), to_display(col->component(i, 2)),
                  col->components == 4 ? col->component(i, 3) : 1.0f};
+    // Integers that are not normalized say nothing of a share: such a file is read as unshaded.
+    if (occ && (occ->normalized || occ->component_type == TINYGLTF_COMPONENT_TYPE_FLOAT))
+      v.occlusion = std::clamp(occ->component(i, 0), 0.0f, 1.0f);
   }
   std::vector<uint32_t> idx;
   if (p.indices >= 0) {

@@ -92,4 +92,15 @@ float mean_brightness(const std::vector<uint8_t>& rgba) {
   return float(sum / (255.0 * double(pixels)));
 }
 
+float mean_saturation(const std::vector<uint8_t>& rgba) {
+  const size_t pixels = rgba.size() / 4;
+  if (pixels == 0) return 0.0f;
+  double sum = 0.0;
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint8_t* p = &rgba[i * 4];
+    sum += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
+  }
+  return float(sum / (255.0 * double(pixels)));
+}
+
 }  // namespace bl::render

@@ -43,4 +43,8 @@ float one_colour_share(const std::vector<uint8_t>& rgba);
 // stored); 0 for no pixels.
 float mean_brightness(const std::vector<uint8_t>& rgba);
 
+// How colourful the pixels are on average: each pixel's largest channel less its smallest, 0 grey
+// (white, black, rock) .. 1 a pure hue; 0 for no pixels.
+float mean_saturation(const std::vector<uint8_t>& rgba);
+
 }  // namespace bl::render

@@ -345,12 +345,14 @@ class ScenarioWindow final : public scenario::WindowDriver {
       glm::ivec2 win = session_.window_size();
       return one_colour_share(read_pixels({0, 0, float(win.x), float(win.y)}));
     }
-    if (p.property == "brightness") {
-      // view.brightness:X,Y,W,H: the mean brightness of that rectangle of the window.
+    if (p.property == "brightness" || p.property == "saturation") {
+      // view.brightness:X,Y,W,H (view.saturation:...): the mean brightness (colourfulness) of that
+      // rectangle of the window.
       Rect r;
       if (std::sscanf(p.element.c_str(), "%f,%f,%f,%f", &r.x, &r.y, &r.w, &r.h) != 4 || r.w <= 0 || r.h <= 0)
-        throw PathError("'" + full + "': expected view.brightness:X,Y,W,H");
-      return mean_brightness(read_pixels(r));
+        throw PathError("'" + full + "': expected view." + p.property + ":X,Y,W,H");
+      std::vector<uint8_t> pixels = read_pixels(r);
+      return p.property == "brightness" ? mean_brightness(pixels) : mean_saturation(pixels);
     }
     if (p.property == "sunContrast") return sun_contrast(drawn);
     if (p.property == "onScreen") {

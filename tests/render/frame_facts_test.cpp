@@ -95,6 +95,17 @@ TEST(FrameFacts, OneColourShareCountsTheCommonestColour) {
   EXPECT_FLOAT_EQ(one_colour_share({}), 0.0f);
 }
 
+// Rock, white and black read as grey whatever their brightness; grass and dirt read as colours.
+TEST(FrameFacts, SaturationTellsGreyFromColour) {
+  auto of = [](std::initializer_list<uint8_t> rgb) { return mean_saturation({rgb.begin()[0], rgb.begin()[1], rgb.begin()[2], 255}); };
+  EXPECT_FLOAT_EQ(of({128, 126, 120}), 8.0f / 255.0f);
+  EXPECT_FLOAT_EQ(of({255, 255, 255}), 0.0f);
+  EXPECT_FLOAT_EQ(of({75, 140, 52}), 88.0f / 255.0f);
+  EXPECT_FLOAT_EQ(of({0, 0, 255}), 1.0f);
+  EXPECT_FLOAT_EQ(mean_saturation({0, 0, 255, 255, 10, 10, 10, 255}), 0.5f);  // a mean over the pixels
+  EXPECT_FLOAT_EQ(mean_saturation({}), 0.0f);
+}
+
 TEST(ViewProbe, ShareOfABoxInsideTheFrustum) {
   View v;  // at the origin looking along +z, 60 degrees high
   struct Case {

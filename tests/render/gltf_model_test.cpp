@@ -118,6 +118,57 @@ TEST(GltfFiles, MaterialsReadWithDisplayColours) {
   EXPECT_FLOAT_EQ(r.model.materials[3].alpha_cutoff, 0.5f);
 }
 
+// The baked occlusion dims the ambient light only where a file carries it: shares in normalized
+// bytes or shorts are read as they are, anything else (plain integers, no attribute) is open sky.
+TEST(GltfFiles, BakedOcclusionIsReadAndMissingIsOpen) {
+  GltfReadResult r = read_glb(kFixtures / "occlusion.glb");
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.model.meshes.size(), 1u);
+  const std::vector<GltfPrimitive>& prims = r.model.meshes[0];
+  ASSERT_EQ(prims.size(), 4u);
+  const std::vector<std::vector<float>> want = {
+      {1.0f, 128.0f / 255.0f, 0.0f, 64.0f / 255.0f},  // normalized bytes
+      {1.0f, 0.0f, 32768.0f / 65535.0f, 1.0f},         // normalized shorts
+      {1.0f, 1.0f, 1.0f, 1.0f},                        // plain bytes: not a share
+      {1.0f, 1.0f, 1.0f, 1.0f},                        // none
+  };
+  for (size_t p = 0; p < prims.size(); ++p) {
+    SCOPED_TRACE(p);
+    ASSERT_EQ(prims[p].mesh.vertices.size(), 4u);
+    for (size_t v = 0; v < 4; ++v) EXPECT_NEAR(prims[p].mesh.vertices[v].occlusion, want[p][v], 1e-5f) << v;
+  }
+  GltfReadResult plain = read_glb(kFixtures / "shapes.glb");
+  ASSERT_EQ(plain.error, "");
+  for (const auto& mesh : plain.model.meshes)
+    for (const GltfPrimitive& prim : mesh)
+      for (const Vertex& v : prim.mesh.vertices) EXPECT_EQ(v.occlusion, 1.0f);
+  // Batching a part keeps its shading.
+  MeshData batch;
+  batch.append(prims[0].mesh, glm::translate(glm::mat4(1.0f), glm::vec3(3, 0, 0)));
+  EXPECT_NEAR(batch.vertices[2].occlusion, 0.0f, 1e-6f);
+}
+
+// The game's own models carry the bake: every bus part and prop is shaded somewhere (a crease, its
+// foot on the ground) and open somewhere, and the people's bodies are darker in their folds.
+TEST(GltfFiles, BuiltModelsCarryTheirOcclusion) {
+  const std::filesystem::path models = std::filesystem::path(BUSLANE_TEST_DIR) / ".." / "assets" / "models";
+  for (const char* file : {"bus_cityhopper.glb", "car_van.glb", "stop_shelter.glb", "bench.glb", "person_office.glb"}) {
+    SCOPED_TRACE(file);
+    GltfReadResult r = read_glb(models / file);
+    ASSERT_EQ(r.error, "");
+    const int body = r.model.find_node("Body");
+    ASSERT_GE(body, 0);
+    float lo = 1.0f, hi = 0.0f;
+    for (const GltfPrimitive& prim : r.model.meshes[size_t(r.model.nodes[size_t(body)].mesh)])
+      for (const Vertex& v : prim.mesh.vertices) {
+        lo = std::min(lo, v.occlusion);
+        hi = std::max(hi, v.occlusion);
+      }
+    EXPECT_LT(lo, 0.5f);
+    EXPECT_EQ(hi, 1.0f);
+  }
+}
+
 // Model files come from outside the code: any damage to one is refused or read within its
 // bounds, never read past (the sanitizer builds run this too).
 TEST(GltfFiles, DamagedFilesAreRefusedOrReadWithinTheirBounds) {

@@ -115,4 +115,4 @@ def build_named(name, out_path):
     colors = dict(COMMON, **coat, material="Person")
     ob = blend.node("Body", make(), colors=colors)
     blend.smooth(ob, 50)
-    blend.export(out_path, colors=True)
+    blend.export(out_path, colors=True, occlusion=dict(reach=0.3))

@@ -167,9 +167,10 @@ def action(arm, name, bones, frames, fps):
         pb.location = (0, 0, 0)
 
 
-def export(path, colors=False, animations=False):
+def export(path, colors=False, animations=False, occlusion=None):
     """`colors`: write the meshes' vertex colours (COLOR_0) too. `animations`: the armatures'
-    skins and their NLA tracks, one glTF animation each."""
+    skins and their NLA tracks, one glTF animation each. `occlusion`: occlusion.bake's keywords
+    (reach, moving, ground), baked into the file after the export."""
     bpy.ops.export_scene.gltf(
         filepath=path, export_format="GLB", export_yup=True, export_apply=True, use_selection=False,
         export_materials="EXPORT", export_image_format="AUTO", export_texcoords=True, export_normals=True,
@@ -177,3 +178,6 @@ def export(path, colors=False, animations=False):
         export_tangents=False, export_colors=colors,
         **(dict(export_skins=True, export_nla_strips=True, export_force_sampling=True, export_frame_step=1,
                 export_def_bones=False, export_all_influences=False) if animations else {}))
+    if occlusion is not None:
+        import occlusion as ao
+        ao.bake(path, **occlusion)

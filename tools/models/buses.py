@@ -74,6 +74,10 @@ def seat_spots(L):
     return [(-0.65 if s % 2 == 0 else 0.65, first - 1.1 * (s // 2)) for s in range(SEATS)]
 
 
+# The parts that move against the body: they neither shade it nor are shaded by it.
+MOVING_NODES = ("Wheel", "Door_Closed", "Door_Open", "SteeringWheel", "Needle")
+
+
 def build(i, out_path):
     info = B.BUSES[i]
     name, L = info["name"], info["length"]
@@ -112,7 +116,7 @@ def build(i, out_path):
         blend.empty(f"Seat_{s}", (x, shell.floor + 0.03, z))
     blend.empty("DriverSeat", (cab[0], cab[1] + 0.9, cab[2] - 0.1))
     blend.empty("CockpitEye", (cab[0], cab[1] + 1.65, cab[2] - 0.3))
-    blend.export(out_path)
+    blend.export(out_path, occlusion=dict(reach=1.0, moving=MOVING_NODES))
 
 
 def names():

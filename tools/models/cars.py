@@ -127,4 +127,4 @@ def build_named(name, out_path):
     blend.reset()
     blend.smooth(blend.node("Body", BODIES[name]()), 35)
     blend.smooth(blend.node("Wheel", parts.wheel(CAR_WHEEL_R, 0.25, segments=14)), 50)
-    blend.export(out_path)
+    blend.export(out_path, occlusion=dict(reach=0.8, moving=("Wheel",)))

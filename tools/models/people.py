@@ -541,4 +541,5 @@ def build_named(name, out_path):
     blend.skin(ob, arm, weights)
     for clip in CLIPS:
         blend.action(arm, clip, BONES, clip_frames(clip), FPS)
-    blend.export(out_path, colors=True, animations=True)
+    # Skinned: only the body's own folds shade it (seated, a rider is off the ground).
+    blend.export(out_path, colors=True, animations=True, occlusion=dict(reach=0.25, moving=("Body",), ground=False))

@@ -287,4 +287,4 @@ def build_named(name, out_path):
         node, pivot = (key, (0, 0, 0)) if isinstance(key, str) else key
         ob = blend.node(node, mesh, pivot=pivot)
         blend.smooth(ob, 40)
-    blend.export(out_path)
+    blend.export(out_path, occlusion=dict(reach=1.0, moving=("Sails",)))

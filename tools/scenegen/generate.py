@@ -13,6 +13,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import city  # noqa: E402
 import driving  # noqa: E402
+import hills  # noqa: E402
 import menus  # noqa: E402
 import offroad  # noqa: E402
 import textures  # noqa: E402
@@ -38,6 +39,11 @@ def materials_json():
     # Paved surfaces by name: the renderer wets them in the rain. Their colour is the renderer's own.
     m["Road"] = {"color": [1, 1, 1, 1]}
     m["Road_Marking"] = {"color": [1, 1, 1, 1]}
+    # The countryside's ground: grass, dirt and rock blended by slope and noise; a track is worn
+    # to dirt down its middle (by its name), over the same ground.
+    ground = {"_MainTex": "grass", "_DirtTex": "ground_dirt", "_RockTex": "ground_rock"}
+    m["Terrain"] = {"color": [1, 1, 1, 1], "textures": dict(ground)}
+    m["Track"] = {"color": [1, 1, 1, 1], "textures": dict(ground)}
     m["Sky_Menu"] = {"color": [0.45, 0.6, 0.85, 1],
                      "sky": {"top": [0.18, 0.3, 0.6], "horizon": [0.6, 0.7, 0.85], "ground": [0.2, 0.22, 0.26],
                              "sun": False, "stars": False}}
@@ -64,6 +70,7 @@ def main():
     assets = out.parent
     binaries = textures.write_all(assets / "textures")
     binaries[assets / "materials_scenes.json"] = materials_json().encode()
+    binaries.update(hills.files(assets / "meshes", offroad.load_description()))
     for path, data in binaries.items():
         if args.check:
             if not path.exists() or path.read_bytes() != data:

@@ -5,6 +5,7 @@ import pathlib
 import random
 
 import geometry as g
+import hills as H
 import models
 import palette as P
 import people
@@ -38,7 +39,7 @@ def build_land(scene, desc):
     ground = land.child("Ground", oid="ground", pos=(300, -0.5, 300))
     ground.comp("BoxCollider", size=[1400, 1, 1400])
     ground.comp("NavSurface", size=[800, 1, 800], center=[0, 0, 0])
-    ground.mesh("box", size=(1400, 1, 1400), color=P.GRASS, static=True, shadows=False)
+    ground.mesh("box", size=(1400, 1, 1400), material="Terrain", static=True, shadows=False)
     river = desc["river"]
     water = land.child("River", oid="river", pos=(300, 0.02, river["z"]))
     water.mesh("box", size=(1400, 0.02, river["width"]), color=P.WATER, material="Water", shadows=False)
@@ -53,11 +54,12 @@ def build_land(scene, desc):
             rail = bridge.child(f"Rail{side}", pos=(side * 5.9, 0.8, 0))
             rail.comp("BoxCollider", size=[0.3, 1.0, river["width"] + 8])
     for k, (x, z) in enumerate(desc["fords"]):
-        land.child(f"Ford{k}", pos=(x, 0.03, z)).mesh("box", size=(10, 0.02, river["width"] + 2), color=P.DIRT,
+        land.child(f"Ford{k}", pos=(x, 0.03, z)).mesh("box", size=(10, 0.02, river["width"] + 2), material="Track",
                                                       static=True, shadows=False)
-    for k, (x, z, r) in enumerate(desc["hills"]):
-        hill = land.child(f"Hill{k}", pos=(x, -r * 0.55, z))
-        hill.mesh("sphere", size=(2 * r, 2 * r, 2 * r), color=(0.3, 0.5, 0.25, 1), static=True)
+    made = H.hills(desc)
+    for hill in made:
+        # Scenery only, as the hills always were: nothing collides with them, and no track runs over one.
+        land.child(f"Hill{hill.index}", pos=(hill.x0, 0, hill.z0)).mesh(hill.file, material="Terrain", static=True)
     rng = random.Random(11)
     for k, (x, z) in enumerate(desc["villages"]):
         village = land.child(f"Village{k}", pos=(x, 0, z))
@@ -83,7 +85,9 @@ def build_land(scene, desc):
             continue
         if near_track(desc, x, z, 8):
             continue
-        tree = land.child(f"Tree{i}", pos=(x, 0, z), rot=(0, (97 * i) % 360, 0))
+        # On a hillside a tree stands on the slope (a little sunk, for the downhill side of its foot).
+        y = H.ground_height(desc, x, z, made)
+        tree = land.child(f"Tree{i}", pos=(x, max(0.0, y - 0.3), z), rot=(0, (97 * i) % 360, 0))
         kind = "tree_broadleaf" if i % 3 == 2 else "tree_pine"
         tree.child("Tree").mesh(models.ref(f"{kind}.glb", "Body"), static=True)
     return land
@@ -99,7 +103,7 @@ def build_tracks(scene, desc):
             d = g.sub(b, a)
             mid = g.scale(g.add(a, b), 0.5)
             tracks.child(f"Track{n}", pos=(mid[0], 0.015 + 0.001 * (n % 7), mid[2]), rot=(0, g.yaw_of(d), 0)).mesh(
-                "box", size=(10, 0.02, g.length(d) + 10), color=P.DIRT, static=True, shadows=False)
+                "box", size=(10, 0.02, g.length(d) + 10), material="Track", static=True, shadows=False)
             n += 1
 
 

@@ -137,8 +137,9 @@ vec4 terrain_texel(vec3 n) {
   float lumpy = ground_noise(flat_at * 0.06) + (dot(dirt, vec3(0.33)) - 0.4) * 0.6;
   float steep = 1.0 - abs(n.y);
   float edge = min(v_uv.x, 1.0 - v_uv.x) * 2.0;  // 0 at a track's edges, 1 down its middle
-  float worn = u_worn * smoothstep(0.15, 0.45, edge + (lumpy - 0.5) * 0.5);
-  if (u_worn > 0.5 && worn < 0.02) discard;  // the ground's own grass shows past the ragged edge
+  float worn = u_worn * smoothstep(0.02, 0.22, edge + (lumpy - 0.5) * 0.3);
+  // Past the ragged edge the ground's own grass shows; so it does where a track's thin sides stand.
+  if (u_worn > 0.5 && (worn < 0.02 || steep > 0.5)) discard;
   float bare = max(max(smoothstep(0.74, 0.86, lumpy), smoothstep(0.2, 0.3, steep)), worn);
   float rocky = smoothstep(0.34, 0.44, steep + (lumpy - 0.5) * 0.15);
   // The grass's tone drifts with the noise, so its tiles do not repeat across a field.

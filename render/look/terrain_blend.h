@@ -8,7 +8,7 @@ struct TerrainWeights {
   float bare = 0.0f;   // dirt over the grass: patches, slopes, the worn track
   float rocky = 0.0f;  // rock over both
   float worn = 0.0f;   // the track's share of it
-  bool cut = false;    // past a track's ragged edge: the ground beneath shows instead
+  bool cut = false;    // past a track's ragged edge, or its thin sides: the ground beneath shows instead
 };
 
 // `steep`: 1 - |normal.y| (0 level, 1 a vertical face). `lumpy`: the ground's noise, 0..1 with

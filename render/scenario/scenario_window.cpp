@@ -342,8 +342,13 @@ class ScenarioWindow final : public scenario::WindowDriver {
     if (p.property == "triangles") return stats.triangles;
     if (p.property == "particles") return stats.particles;
     if (p.property == "oneColour") {
+      // The whole picture, or view.oneColour:X,Y,W,H that rectangle of it.
       glm::ivec2 win = session_.window_size();
-      return one_colour_share(read_pixels({0, 0, float(win.x), float(win.y)}));
+      Rect r{0, 0, float(win.x), float(win.y)};
+      if (!p.element.empty() &&
+          (std::sscanf(p.element.c_str(), "%f,%f,%f,%f", &r.x, &r.y, &r.w, &r.h) != 4 || r.w <= 0 || r.h <= 0))
+        throw PathError("'" + full + "': expected view.oneColour or view.oneColour:X,Y,W,H");
+      return one_colour_share(read_pixels(r));
     }
     if (p.property == "brightness" || p.property == "saturation") {
       // view.brightness:X,Y,W,H (view.saturation:...): the mean brightness (colourfulness) of that

@@ -21,8 +21,11 @@ TEST(TerrainBlend, GrassOnTheLevelDirtOnSlopesAndTracksRockOnSteepFaces) {
       {"a crag (60 degrees)", 0.5f, 0.5f, 0.0f, false, 1.0f, 1.0f, 1.0f, 1.0f, false},
       {"a cliff", 1.0f, 0.2f, 0.0f, false, 1.0f, 1.0f, 1.0f, 1.0f, false},
       {"a track's middle", 0.0f, 0.3f, 1.0f, true, 1.0f, 1.0f, 0.0f, 0.0f, false},
-      {"past a track's edge", 0.0f, 0.5f, 0.05f, true, 0.0f, 0.0f, 0.0f, 0.0f, true},
-      {"a track's ragged edge", 0.0f, 0.5f, 0.3f, true, 0.3f, 0.7f, 0.0f, 0.0f, false},
+      {"a track's side", 0.0f, 0.5f, 0.0f, true, 0.0f, 0.0f, 0.0f, 0.0f, true},
+      {"a track's ragged side, a lump further in", 0.0f, 0.2f, 0.1f, true, 0.0f, 0.0f, 0.0f, 0.0f, true},
+      {"a track's verge", 0.0f, 0.5f, 0.12f, true, 0.3f, 0.7f, 0.0f, 0.0f, false},
+      {"a track, a quarter in from its side", 0.0f, 0.5f, 0.5f, true, 1.0f, 1.0f, 0.0f, 0.0f, false},
+      {"a track's thin end face", 1.0f, 0.5f, 0.5f, true, 1.0f, 1.0f, 1.0f, 1.0f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

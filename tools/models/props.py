@@ -281,10 +281,15 @@ def wheel_spots(name):
     return []
 
 
+# Props that do not stand on the ground at their origin: facade modules stack storey on storey, the
+# roof edge tops them, and the bridge's origin is its deck. The ground would shade them wrongly.
+OFF_THE_GROUND = {"facade_shop", "facade_window", "facade_door", "facade_roof", "bridge"}
+
+
 def build_named(name, out_path):
     blend.reset()
     for key, mesh in PROPS[name]().items():
         node, pivot = (key, (0, 0, 0)) if isinstance(key, str) else key
         ob = blend.node(node, mesh, pivot=pivot)
         blend.smooth(ob, 40)
-    blend.export(out_path, occlusion=dict(reach=1.0, moving=("Sails",)))
+    blend.export(out_path, occlusion=dict(reach=1.0, moving=("Sails",), ground=name not in OFF_THE_GROUND))

@@ -84,10 +84,11 @@ TEST(LightCurves, FresnelGoesFromHeadOnReflectanceToAMirrorAtGrazing) {
   }
 }
 
-TEST(SurfaceLook, GlassAndWaterMirrorTheSkyRoadsGetWet) {
+TEST(SurfaceLook, GlassAndWaterMirrorTheSkyRoadsGetWetTracksWear) {
   struct Case {
     const char* material;
     bool reflects, paved;
+    bool worn = false;
   } cases[] = {
       {"Glass", true, false},
       {"models/bus_coach.glb/Glass", true, false},
@@ -100,12 +101,15 @@ TEST(SurfaceLook, GlassAndWaterMirrorTheSkyRoadsGetWet) {
       {"Road_Marking", false, true},
       {"Asphalt", false, true},
       {"Grass", false, false},
+      {"Track", false, false, true},
+      {"Terrain", false, false},
       {"", false, false},
   };
   for (const Case& c : cases) {
     SurfaceLook look = surface_look(c.material);
     EXPECT_EQ(look.reflectance > 0.0f, c.reflects) << c.material;
     EXPECT_EQ(look.paved, c.paved) << c.material;
+    EXPECT_EQ(look.worn, c.worn) << c.material;
   }
 }
 

@@ -260,16 +260,16 @@ void Renderer::set_material(const std::string& name, const LightItem* sun, float
   GLuint tex = textures_.white();
   float emission = 0.0f;
   glm::vec4 glow(0.0f);
-  // A ground material (a `_RockTex` beside its grass) blends three textures by slope and noise.
+  // A ground material (a `_DirtTex` beside its grass, and a `_RockTex` where it has steep faces)
+  // blends its textures by slope and noise.
   GLuint dirt = 0, rock = 0;
   if (!name.empty()) {
     const Material& m = material(name);
     auto t = m.textures.find("_MainTex");
     if (t != m.textures.end()) tex = textures_.get(t->second);
-    if (auto r = m.textures.find("_RockTex"); r != m.textures.end()) {
-      rock = textures_.get(r->second);
-      auto d = m.textures.find("_DirtTex");
-      dirt = d != m.textures.end() ? textures_.get(d->second) : tex;
+    if (auto d = m.textures.find("_DirtTex"); d != m.textures.end()) {
+      dirt = textures_.get(d->second);
+      if (auto r = m.textures.find("_RockTex"); r != m.textures.end()) rock = textures_.get(r->second);
     }
     auto o = m.offsets.find("_MainTex");
     if (o != m.offsets.end()) offset = o->second;
@@ -284,20 +284,23 @@ void Renderer::set_material(const std::string& name, const LightItem* sun, float
       if (tex == textures_.white()) glow = glm::vec4(srgb_to_linear(glm::clamp(c, 0.0f, 1.0f)), 1.0f);
     }
   }
-  if (rock) {  // units past the shadow map's (1) and the people's joints (2)
+  if (dirt) {  // units past the shadow map's (1) and the people's joints (2)
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, dirt);
-    glActiveTexture(GL_TEXTURE4);
-    glBindTexture(GL_TEXTURE_2D, rock);
+    if (rock) {
+      glActiveTexture(GL_TEXTURE4);
+      glBindTexture(GL_TEXTURE_2D, rock);
+    }
     glActiveTexture(GL_TEXTURE0);
   }
   glBindTexture(GL_TEXTURE_2D, tex);
   // A plain colour draws without sampling: the white texel would cost a filtered read a pixel.
   const bool textured = tex != textures_.white();
   lit_ = &lit_variants_.get(lit_features_ | (mirrors ? shaders::kLitMirror : 0u) |
-                            (rock ? shaders::kLitTerrain : textured ? shaders::kLitTexture : 0u));
+                            (dirt ? shaders::kLitTerrain | (rock ? shaders::kLitRock : 0u)
+                                  : textured ? shaders::kLitTexture : 0u));
   set_frame_uniforms(*lit_);
-  if (rock) {
+  if (dirt) {
     lit_->set("u_dirt", 3);
     lit_->set("u_rock", 4);
     lit_->set("u_worn", look.worn ? 1.0f : 0.0f);

@@ -113,7 +113,9 @@ uniform float u_fade_width;     // this many metres before it
 // The countryside's ground: u_texture is its grass, laid in world space so neighbouring pieces
 // (the fields, the hills, the tracks over them) meet without a seam.
 uniform sampler2D u_dirt;  // bare patches on the flat, scree on middling slopes, the worn tracks
+#ifdef BL_ROCK
 uniform sampler2D u_rock;  // faces too steep for soil
+#endif
 uniform float u_worn;      // 1: a track, worn to dirt across its width (u) and ragged at its edges
 
 // Value noise (arithmetic only, like the sky's clouds) over the ground, in cells of a few metres.
@@ -141,11 +143,15 @@ vec4 terrain_texel(vec3 n) {
   // Past the ragged edge the ground's own grass shows; so it does where a track's thin sides stand.
   if (u_worn > 0.5 && (worn < 0.02 || steep > 0.5)) discard;
   float bare = max(max(smoothstep(0.74, 0.86, lumpy), smoothstep(0.2, 0.3, steep)), worn);
-  float rocky = smoothstep(0.34, 0.44, steep + (lumpy - 0.5) * 0.15);
   // The grass's tone drifts with the noise, so its tiles do not repeat across a field.
   vec3 grass = texture(u_texture, flat_at * 0.25).rgb * (0.8 + 0.35 * lumpy);
+  vec3 ground = mix(grass, dirt, bare);
+#ifdef BL_ROCK
+  float rocky = smoothstep(0.34, 0.44, steep + (lumpy - 0.5) * 0.15);
   vec3 rock = texture(u_rock, (abs(n.x) > abs(n.z) ? v_world.zy : v_world.xy) * (1.0 / 6.0)).rgb;
-  return vec4(mix(mix(grass, dirt, bare), rock, rocky), 1.0);
+  ground = mix(ground, rock, rocky);
+#endif
+  return vec4(ground, 1.0);
 }
 #endif
 

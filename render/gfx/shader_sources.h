@@ -12,12 +12,14 @@ extern const char* const lit_fragment;
 // tap, the lamps and headlights, the fog, the material's texture, and the mirror of glass, water
 // and wet roads (the sky, the sun's glint, the lamps' streaks). The city by day has neither lamps
 // nor fog, most of its pixels (roads, grass, cars) are plain colours, and most surfaces mirror nothing.
-// The countryside's ground blends three textures (kLitTerrain, which replaces kLitTexture's one).
+// The countryside's ground blends grass and dirt (kLitTerrain, which replaces kLitTexture's one
+// texture), and rock on steep faces where there are any (kLitRock: the hills, not the level fields
+// that fill most of the picture).
 enum LitFeature : unsigned {
-  kLitShadows = 1, kLitLamps = 2, kLitFog = 4, kLitTexture = 8, kLitMirror = 16, kLitTerrain = 32
+  kLitShadows = 1, kLitLamps = 2, kLitFog = 4, kLitTexture = 8, kLitMirror = 16, kLitTerrain = 32, kLitRock = 64
 };
 inline const std::vector<std::string> kLitFeatureNames = {"BL_SHADOWS", "BL_LAMPS", "BL_FOG", "BL_TEXTURE",
-                                                          "BL_MIRROR", "BL_TERRAIN"};
+                                                          "BL_MIRROR", "BL_TERRAIN", "BL_ROCK"};
 // The same geometry into the sun's shadow map.
 extern const char* const depth_vertex;
 extern const char* const depth_fragment;

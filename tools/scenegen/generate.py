@@ -39,11 +39,13 @@ def materials_json():
     # Paved surfaces by name: the renderer wets them in the rain. Their colour is the renderer's own.
     m["Road"] = {"color": [1, 1, 1, 1]}
     m["Road_Marking"] = {"color": [1, 1, 1, 1]}
-    # The countryside's ground: grass, dirt and rock blended by slope and noise; a track is worn
-    # to dirt down its middle (by its name), over the same ground.
-    ground = {"_MainTex": "grass", "_DirtTex": "ground_dirt", "_RockTex": "ground_rock"}
-    m["Terrain"] = {"color": [1, 1, 1, 1], "textures": dict(ground)}
-    m["Track"] = {"color": [1, 1, 1, 1], "textures": dict(ground)}
+    # The countryside's ground: grass and dirt blended by slope and noise, rock on the hills' steep
+    # faces (the level fields and the tracks have none, and skip its cost); a track is worn to dirt
+    # down its middle (by its name), over the same ground.
+    field = {"_MainTex": "grass", "_DirtTex": "ground_dirt"}
+    m["Terrain"] = {"color": [1, 1, 1, 1], "textures": dict(field, _RockTex="ground_rock")}
+    m["Field"] = {"color": [1, 1, 1, 1], "textures": dict(field)}
+    m["Track"] = {"color": [1, 1, 1, 1], "textures": dict(field)}
     m["Sky_Menu"] = {"color": [0.45, 0.6, 0.85, 1],
                      "sky": {"top": [0.18, 0.3, 0.6], "horizon": [0.6, 0.7, 0.85], "ground": [0.2, 0.22, 0.26],
                              "sun": False, "stars": False}}

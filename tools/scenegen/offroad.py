@@ -39,7 +39,7 @@ def build_land(scene, desc):
     ground = land.child("Ground", oid="ground", pos=(300, -0.5, 300))
     ground.comp("BoxCollider", size=[1400, 1, 1400])
     ground.comp("NavSurface", size=[800, 1, 800], center=[0, 0, 0])
-    ground.mesh("box", size=(1400, 1, 1400), material="Terrain", static=True, shadows=False)
+    ground.mesh("box", size=(1400, 1, 1400), material="Field", static=True, shadows=False)
     river = desc["river"]
     water = land.child("River", oid="river", pos=(300, 0.02, river["z"]))
     water.mesh("box", size=(1400, 0.02, river["width"]), color=P.WATER, material="Water", shadows=False)

@@ -70,6 +70,8 @@ std::string Renderer::init() {
       !e.empty())
     return e;
   if (std::string e = skin_variants_.init(); !e.empty()) return e;
+  if (std::string e = skin_depth_.build("skinned depth", shaders::skinned_vertex, shaders::depth_fragment); !e.empty())
+    return e;
   skin_ = &skin_variants_.get(skin_variants_.all());
   joint_texture_ = std::make_unique<JointTexture>();
   shadow_stream_ = std::make_unique<PassStream>();
@@ -108,6 +110,7 @@ std::string Renderer::check_es_shaders() {
     const char* name;
     const char *vs, *fs;
   } all[] = {{"depth", shaders::depth_vertex, shaders::depth_fragment},
+             {"skinned depth", shaders::skinned_vertex, shaders::depth_fragment},
              {"rain", shaders::rain_vertex, shaders::rain_fragment},
              {"edge smoothing", shaders::edge_smoothing_vertex, shaders::edge_smoothing_fragment}};
   for (const Src& s : all) {
@@ -172,8 +175,8 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
   raining_ = scene.rain;
   last_sun_ = sun ? std::optional<glm::vec3>(glm::normalize(sun->direction)) : std::nullopt;
   shadow_ready_ = false;
-  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(settings_.shadow_map_size) &&
-      static_shadow_.resize(settings_.shadow_map_size)) {
+  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(settings_.shadow_map_size, kCascades) &&
+      static_shadow_.resize(settings_.shadow_map_size, kCascades)) {
     shadow_pass(scene, *sun, *view);
     shadow_ready_ = true;
   }
@@ -223,7 +226,7 @@ bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3&
     any = true;
   }
   for (const DrawItem& it : last_items_) {
-    if (it.shadow_only || !drawn_for(it, &object)) continue;
+    if (!drawn_for(it, &object)) continue;
     glm::vec3 mlo, mhi;
     meshes_.get(it.mesh)->bounds(mlo, mhi);
     for (int corner = 0; corner < 8; ++corner) {
@@ -417,7 +420,7 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
   const GpuMesh* last_mesh = nullptr;
   const std::string* last_name = nullptr;
   for (const DrawItem& it : scene.items) {
-    if (batched(it) || it.color.a <= 0.0f || it.shadow_only) continue;
+    if (batched(it) || it.color.a <= 0.0f) continue;
     if (own_bus && drawn_for(it, own_bus)) continue;
     if (own_seat && drawn_for(it, own_seat)) continue;
     if (own_glass && drawn_for(it, own_glass)) continue;
@@ -495,7 +498,10 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
       sky_state.fog ? glm::vec4(fog_colour(sky_state, light), sky_state.fog_density) : glm::vec4(0.0f);
   const std::vector<glm::vec4> lamp_pos(pos, pos + lamps.size()), lamp_col(col, col + lamps.size()),
       lamp_dir(dir, dir + lamps.size());
-  const glm::mat4 light_view_proj = light_view_proj_;
+  const glm::mat4 light_view_proj = cascades_[kFarCascade].place.view_proj;
+  const glm::vec4 near_from_far = map_to_map(cascades_[kFarCascade].place, cascades_[kNearCascade].place);
+  // The near cascade is read only where its linear filter stays on its own texels.
+  const float near_edge = kCascadeEdgeTexels / float(std::max(settings_.shadow_map_size, 1));
   const float depth_per_metre = 1.0f / (kShadowFar - kShadowNear);
   const glm::vec3 sun_direction = sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0);
   const glm::vec3 sun_color = sun ? sun->color : glm::vec3(0.0f);
@@ -506,6 +512,8 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
     lit.set("u_texture", 0);
     lit.set("u_shadow_map", 1);
     lit.set("u_shadow_depth_per_metre", depth_per_metre);
+    lit.set("u_shadow_near", near_from_far);
+    lit.set("u_shadow_near_edge", near_edge);
     lit.set("u_sun_direction", sun_direction);
     lit.set("u_sun_color", sun_color);
     lit.set("u_ambient_up", light.ambient_up);
@@ -525,7 +533,7 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   };
   lit_ready_.clear();
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
+  glBindTexture(GL_TEXTURE_2D_ARRAY, shadow_map_.texture());
   lit_ = &lit_variants_.get(lit_features_);
   set_frame_uniforms(*lit_);
   // The skinned people share the lit program's lighting (untextured, mirroring nothing).

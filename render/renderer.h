@@ -1,6 +1,7 @@
 #pragma once
-// The 3D renderer: the sun's shadow map, the sky, the scene's meshes (static ones merged into
+// The 3D renderer: the sun's shadow cascades, the sky, the scene's meshes (static ones merged into
 // batches, the rest instanced), lights, fog and rain, and the rear-view mirror in the cockpit.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -26,6 +27,7 @@
 #include "render/scene/frustum.h"
 #include "render/scene/static_batches.h"
 #include "render/scene/view.h"
+#include "render/shadows/cascades.h"
 #include "render/shadows/dirty_tiles.h"
 
 namespace bl {
@@ -54,7 +56,7 @@ struct RenderStats {
   int views = 0;        // 1, or 2 with the mirror
   int lights = 0;
   int characters = 0;
-  int static_shadow_draws = 0;  // 1 when the static casters' shadow had to be drawn again
+  int static_shadow_draws = 0;  // how many cascades' static casters had to be drawn again
   int particles = 0;            // sparks and dust drawn in the main view
 };
 
@@ -107,8 +109,14 @@ class Renderer {
 
   const GpuMesh& gpu_mesh(const std::string& name);
   void update_static_batches(const FrameScene& scene);
-  // The sun's shadow map (render/shadows/sun_shadows.cpp).
+  // The sun's shadow cascades (render/shadows/sun_shadows.cpp).
   void shadow_pass(const FrameScene& scene, const LightItem& sun, const View& view);
+  // One cascade's layer: its static casters when they changed, this frame's moving ones over them.
+  void draw_cascade(const FrameScene& scene, int index, const std::vector<const DrawItem*>& moving,
+                    const std::vector<const DrawItem*>& props, bool redraw_static);
+  // The skinned people whose shadow falls in `frustum` into the bound layer, marking what they cover.
+  void draw_skinned_shadows(const FrameScene& scene, const Frustum& frustum, const glm::mat4& view_proj,
+                            DirtyTiles& covered, float texels_per_metre);
   // One view: the sky, then the moving things in view gathered into the pass's stream, the lights
   // set, and the static batches and the gathered groups drawn lit.
   void draw_view(const FrameScene& scene, const View& view, int w, int h, PassStream& stream, bool mirror);
@@ -168,14 +176,14 @@ class Renderer {
   uint64_t batch_signature_ = 0;
   bool batches_built_ = false;
   std::unique_ptr<PassStream> shadow_stream_, main_stream_, mirror_stream_;
-  // The sun's shadow camera: this far up the sunbeam from the middle of the shadowed area.
-  static constexpr float kShadowEyeDistance = 250.0f, kShadowNear = 1.0f, kShadowFar = 500.0f;
-  // The shadowed square moves on in steps of this share of its side (a power of two: whole texels).
-  static constexpr int kShadowSnapSteps = 8;
-  // What the lit pass reads: the static casters' depth with this frame's moving casters over it.
-  ShadowMap shadow_map_;
-  std::vector<DirtyTiles::Run> moving_covered_;  // where the moving casters drew into shadow_map_
-  // The static casters' depth alone, drawn again only when what it shows changes.
+  // The sun's shadow cascades (render/shadows/cascades.h), layers of the maps below: the far one
+  // over the whole shadowed distance, the near one sharp round what the camera looks at.
+  static constexpr int kFarCascade = 0, kNearCascade = 1, kCascades = 2;
+  // Each square moves on in steps of this share of its side (a power of two: whole texels).
+  static constexpr int kFarSnapSteps = 8, kNearSnapSteps = 4;
+  // The near square keeps this many metres round a point this far ahead of the eye.
+  static constexpr float kNearReach = 12.0f, kNearAhead = 12.0f;
+  static constexpr float kCascadeEdgeTexels = 1.5f;
   struct StaticShadowKey {
     glm::vec3 centre, sun;
     int size;
@@ -183,12 +191,20 @@ class Renderer {
     uint64_t batches;
     bool operator==(const StaticShadowKey&) const = default;
   };
+  struct ShadowCascade {
+    CascadePlacement place;
+    std::optional<StaticShadowKey> static_key;     // what its layer of static_shadow_ shows
+    std::vector<DirtyTiles::Run> moving_covered;  // where the moving casters drew into its layer of shadow_map_
+  };
+  std::array<ShadowCascade, kCascades> cascades_;
+  // What the lit pass reads: the static casters' depth with this frame's moving casters over it.
+  ShadowMap shadow_map_;
+  // The static casters' depth alone, a cascade's layer drawn again only when what it shows changes.
   ShadowMap static_shadow_;
-  std::optional<StaticShadowKey> static_shadow_key_;
+  ShaderProgram skin_depth_;  // the skinned people's bodies into the shadow maps
   ColorTarget mirror_;
   ColorTarget scene_target_;  // the main view before its edges are smoothed
   bool mirror_drawn_ = false;
-  glm::mat4 light_view_proj_{1.0f};
   bool shadow_ready_ = false;
   bool raining_ = false;  // the rain effect is on: paved roads are wet
   GLuint sky_vao_ = 0, rain_vao_ = 0, rain_vbo_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
-// Off-screen targets: a colour + depth target (the rear-view mirror) and the sun's shadow map.
+// Off-screen targets: a colour + depth target (the rear-view mirror) and the sun's shadow maps.
+#include <vector>
+
 #include "render/gfx/gl.h"
 
 namespace bl::render {
@@ -23,22 +25,27 @@ class ColorTarget {
   int w_ = 0, h_ = 0;
 };
 
+// The sun's shadow maps: square depth layers of one array texture, so the lit pass reads whichever
+// cascade a pixel needs with one tap of one sampler.
 class ShadowMap {
  public:
   ShadowMap() = default;
   ~ShadowMap();
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
-  bool resize(int size);
-  void bind() const;
-  // Copies the texels [x, x+w) x [y, y+h) of `from` (a map of the same size) into this one.
-  void copy_from(const ShadowMap& from, int x, int y, int w, int h) const;
+  bool resize(int size, int layers);
+  // Draws go to this layer, the viewport its whole square.
+  void bind(int layer) const;
+  // Copies the texels [x, x+w) x [y, y+h) of `from`'s layer (a map of the same size) into this one's.
+  void copy_from(const ShadowMap& from, int layer, int x, int y, int w, int h) const;
   GLuint texture() const { return depth_; }
-  GLuint framebuffer() const { return fbo_; }
   int size() const { return size_; }
+  int layers() const { return int(fbos_.size()); }
 
  private:
-  GLuint fbo_ = 0, depth_ = 0;
+  void release();
+  std::vector<GLuint> fbos_;  // one a layer
+  GLuint depth_ = 0;
   int size_ = 0;
 };
 

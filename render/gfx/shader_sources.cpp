@@ -82,8 +82,10 @@ in vec4 v_color;
 in vec4 v_light;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
-uniform sampler2DShadow u_shadow_map;  // the static casters with this frame's moving ones over them
+uniform sampler2DArrayShadow u_shadow_map;  // the cascades (0 far, 1 near): the static casters with this frame's moving ones over them
 uniform float u_shadow_depth_per_metre;
+uniform vec4 u_shadow_near;        // a place in the far map to the near one's: xy scale, zw offset
+uniform float u_shadow_near_edge;  // how far inside its edge the near map is read, 0..1
 uniform vec3 u_sun_direction;   // the way the sunlight travels
 uniform vec3 u_sun_color;       // colour x intensity, linear; zero when there is no sun
 uniform vec3 u_ambient_up;      // the sky's light on a surface facing up, linear
@@ -113,8 +115,12 @@ float sun_visibility(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, -u_sun_direction), 0.0);
   float bias = (0.03 + 0.12 * slope) * u_shadow_depth_per_metre;  // a few centimetres, more on slopes
-  // One tap: the map's linear filter compares the four nearest texels already.
-  return texture(u_shadow_map, vec3(p.xy, p.z - bias));
+  // The cascades share the sun's axes and depth: the near map's place is the far one's scaled, and
+  // wherever the near map holds the point, it is the one read. One tap either way: the map's
+  // linear filter compares the four nearest texels already.
+  vec2 q = p.xy * u_shadow_near.xy + u_shadow_near.zw;
+  float near = step(u_shadow_near_edge, min(min(q.x, q.y), 1.0 - max(q.x, q.y)));
+  return texture(u_shadow_map, vec4(mix(p.xy, q, near), near, p.z - bias));
 #endif
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+// Where the sun's two shadow cascades lie: a wide one over the whole shadowed distance and a small
+// sharp one round what the camera looks at. Both share the sun's axes and depth range, so a point's
+// place in the near map is its place in the far one scaled and shifted, and its depth the same: the
+// lit pass projects once and reads one map of the two. Plain math, tested without a window.
+#include <glm/glm.hpp>
+
+namespace bl::render {
+
+// One cascade's square in the sun's view.
+struct CascadePlacement {
+  glm::mat4 view_proj{1.0f};  // world to the map's clip space (x, y and depth in -1..1)
+  glm::vec3 centre{0.0f};     // the square's centre in the sun's axes, snapped to whole steps
+  float extent = 0.0f;        // metres across the square
+};
+
+// The sun's camera: this far up the sunbeam from the middle of the square, seeing this deep.
+inline constexpr float kShadowEyeDistance = 250.0f, kShadowNear = 1.0f, kShadowFar = 500.0f;
+
+// The square of side `extent` round `focus`, moved on only in whole steps of extent / steps: while
+// the focus stays within a step the square stays put, so what it holds of the static casters can be
+// kept, and as `steps` divides the map's texels evenly (a power of two) the shadows do not crawl
+// when it moves on.
+// `depth_of` (optional) lends its depth range: a cascade placed with another's reads the same
+// depth for a point as that one does.
+CascadePlacement place_cascade(const glm::vec3& sun_direction, const glm::vec3& focus, float extent, int steps,
+                               const CascadePlacement* depth_of = nullptr);
+
+// The square side that keeps at least `reach` metres round the focus inside the square wherever the
+// focus lies within its step: reach * 2 plus one step.
+float cascade_extent(float reach, int steps);
+
+// Maps a point's 0..1 place in `from`'s map to its 0..1 place in `to`'s: xy scale, then xy offset.
+glm::vec4 map_to_map(const CascadePlacement& from, const CascadePlacement& to);
+
+// Whether a 0..1 place in a map of `size` texels lies at least `margin` texels inside its edge,
+// where its linear filter reads only the map's own texels. The same test the lit pass makes to pick
+// the near cascade.
+bool inside_map(glm::vec2 uv, int size, float margin);
+
+}  // namespace bl::render

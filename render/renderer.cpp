@@ -499,9 +499,13 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   const std::vector<glm::vec4> lamp_pos(pos, pos + lamps.size()), lamp_col(col, col + lamps.size()),
       lamp_dir(dir, dir + lamps.size());
   const glm::mat4 light_view_proj = cascades_[kFarCascade].place.view_proj;
-  const glm::vec4 near_from_far = map_to_map(cascades_[kFarCascade].place, cascades_[kNearCascade].place);
-  // The near cascade is read only where its linear filter stays on its own texels.
-  const float near_edge = kCascadeEdgeTexels / float(std::max(settings_.shadow_map_size, 1));
+  // The near cascade fills the corner of its layer: its 0..1 scaled to the corner's share, and read
+  // only where its linear filter stays on its own texels.
+  const float layer = float(std::max(settings_.shadow_map_size, 1));
+  const float corner = float(cascades_[kNearCascade].texels) / layer;
+  const glm::vec4 near_from_far =
+      map_to_map(cascades_[kFarCascade].place, cascades_[kNearCascade].place) * corner;
+  const glm::vec2 near_edge(kCascadeEdgeTexels / layer, corner);
   const float depth_per_metre = 1.0f / (kShadowFar - kShadowNear);
   const glm::vec3 sun_direction = sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0);
   const glm::vec3 sun_color = sun ? sun->color : glm::vec3(0.0f);

@@ -114,9 +114,11 @@ class Renderer {
   // One cascade's layer: its static casters when they changed, this frame's moving ones over them.
   void draw_cascade(const FrameScene& scene, int index, const std::vector<const DrawItem*>& moving,
                     const std::vector<const DrawItem*>& props, bool redraw_static);
-  // The skinned people whose shadow falls in `frustum` into the bound layer, marking what they cover.
+  // The skinned people whose shadow falls in `frustum` (and not `skip`) into the bound layer,
+  // marking what they cover.
   void draw_skinned_shadows(const FrameScene& scene, const Frustum& frustum, const glm::mat4& view_proj,
-                            DirtyTiles& covered, float texels_per_metre);
+                            DirtyTiles& covered, float texels_per_metre,
+                            const std::function<bool(const glm::vec3&, float)>& skip);
   // One view: the sky, then the moving things in view gathered into the pass's stream, the lights
   // set, and the static batches and the gathered groups drawn lit.
   void draw_view(const FrameScene& scene, const View& view, int w, int h, PassStream& stream, bool mirror);
@@ -181,8 +183,10 @@ class Renderer {
   static constexpr int kFarCascade = 0, kNearCascade = 1, kCascades = 2;
   // Each square moves on in steps of this share of its side (a power of two: whole texels).
   static constexpr int kFarSnapSteps = 8, kNearSnapSteps = 4;
-  // The near square keeps this many metres round a point this far ahead of the eye.
-  static constexpr float kNearReach = 12.0f, kNearAhead = 12.0f;
+  // The near square keeps this many metres round a point this far ahead of the eye, in the corner
+  // of its layer this many texels a side: about 2.3 cm a texel, where the far one has 5 cm.
+  static constexpr float kNearReach = 9.0f, kNearAhead = 12.0f;
+  static constexpr int kNearTexels = 1024;
   static constexpr float kCascadeEdgeTexels = 1.5f;
   struct StaticShadowKey {
     glm::vec3 centre, sun;
@@ -193,6 +197,7 @@ class Renderer {
   };
   struct ShadowCascade {
     CascadePlacement place;
+    int texels = 0;  // the side of its square, from its layer's corner
     std::optional<StaticShadowKey> static_key;     // what its layer of static_shadow_ shows
     std::vector<DirtyTiles::Run> moving_covered;  // where the moving casters drew into its layer of shadow_map_
   };

@@ -1,5 +1,7 @@
 #include "render/gfx/render_targets.h"
 
+#include <algorithm>
+
 namespace bl::render {
 
 ColorTarget::~ColorTarget() { release(); }
@@ -81,9 +83,10 @@ bool ShadowMap::resize(int size, int layers) {
   return ok;
 }
 
-void ShadowMap::bind(int layer) const {
+void ShadowMap::bind(int layer, int texels) const {
   glBindFramebuffer(GL_FRAMEBUFFER, fbos_[size_t(layer)]);
-  glViewport(0, 0, size_, size_);
+  const int side = texels > 0 ? std::min(texels, size_) : size_;
+  glViewport(0, 0, side, side);
 }
 
 void ShadowMap::copy_from(const ShadowMap& from, int layer, int x, int y, int w, int h) const {

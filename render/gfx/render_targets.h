@@ -34,8 +34,8 @@ class ShadowMap {
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;
   bool resize(int size, int layers);
-  // Draws go to this layer, the viewport its whole square.
-  void bind(int layer) const;
+  // Draws go to this layer, the viewport the square of `texels` in its corner (0: the whole layer).
+  void bind(int layer, int texels = 0) const;
   // Copies the texels [x, x+w) x [y, y+h) of `from`'s layer (a map of the same size) into this one's.
   void copy_from(const ShadowMap& from, int layer, int x, int y, int w, int h) const;
   GLuint texture() const { return depth_; }

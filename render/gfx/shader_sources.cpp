@@ -84,8 +84,8 @@ layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
 uniform sampler2DArrayShadow u_shadow_map;  // the cascades (0 far, 1 near): the static casters with this frame's moving ones over them
 uniform float u_shadow_depth_per_metre;
-uniform vec4 u_shadow_near;        // a place in the far map to the near one's: xy scale, zw offset
-uniform float u_shadow_near_edge;  // how far inside its edge the near map is read, 0..1
+uniform vec4 u_shadow_near;       // a place in the far map to the near one's: xy scale, zw offset
+uniform vec2 u_shadow_near_edge;  // how far inside its edge the near map is read, and its square's side in its layer (0..1)
 uniform vec3 u_sun_direction;   // the way the sunlight travels
 uniform vec3 u_sun_color;       // colour x intensity, linear; zero when there is no sun
 uniform vec3 u_ambient_up;      // the sky's light on a surface facing up, linear
@@ -119,7 +119,7 @@ float sun_visibility(vec3 n) {
   // wherever the near map holds the point, it is the one read. One tap either way: the map's
   // linear filter compares the four nearest texels already.
   vec2 q = p.xy * u_shadow_near.xy + u_shadow_near.zw;
-  float near = step(u_shadow_near_edge, min(min(q.x, q.y), 1.0 - max(q.x, q.y)));
+  float near = step(u_shadow_near_edge.x, min(min(q.x, q.y), u_shadow_near_edge.y - max(q.x, q.y)));
   return texture(u_shadow_map, vec4(mix(p.xy, q, near), near, p.z - bias));
 #endif
 }

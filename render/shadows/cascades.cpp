@@ -38,4 +38,11 @@ bool inside_map(glm::vec2 uv, int size, float margin) {
   return uv.x > m && uv.x < 1.0f - m && uv.y > m && uv.y < 1.0f - m;
 }
 
+bool shadow_held(const CascadePlacement& c, const glm::vec3& centre, float radius, int size, float margin) {
+  const glm::vec4 clip = c.view_proj * glm::vec4(centre, 1.0f);
+  const glm::vec2 uv = glm::vec2(clip) * 0.5f + 0.5f;
+  const glm::vec2 half(radius / c.extent);
+  return inside_map(uv - half, size, margin) && inside_map(uv + half, size, margin);
+}
+
 }  // namespace bl::render

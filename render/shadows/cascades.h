@@ -38,4 +38,10 @@ glm::vec4 map_to_map(const CascadePlacement& from, const CascadePlacement& to);
 // the near cascade.
 bool inside_map(glm::vec2 uv, int size, float margin);
 
+// Whether the whole shadow a caster (its bounding sphere) can throw on anything falls where the
+// lit pass reads this cascade's map (of `size` texels, read `margin` texels inside its edge):
+// under the sun's parallel light a shadow lies within its caster's outline in the map, so a wider
+// cascade need not draw such a caster at all.
+bool shadow_held(const CascadePlacement& c, const glm::vec3& centre, float radius, int size, float margin);
+
 }  // namespace bl::render

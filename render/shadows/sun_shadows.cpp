@@ -14,6 +14,8 @@ void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const 
   // their sides. Both stay put until their focus moves on a step, so their static casters' depth is
   // drawn once a step.
   const int size = settings_.shadow_map_size;
+  cascades_[kFarCascade].texels = size;
+  cascades_[kNearCascade].texels = std::min(size, kNearTexels);
   cascades_[kFarCascade].place =
       place_cascade(sun.direction, view.eye + view.forward() * (settings_.shadow_distance * 0.4f),
                     cascade_extent(settings_.shadow_distance * 0.5f, kFarSnapSteps), kFarSnapSteps);
@@ -25,7 +27,7 @@ void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const 
   bool any_redraw = false;
   for (int i = 0; i < kCascades; ++i) {
     ShadowCascade& c = cascades_[size_t(i)];
-    const StaticShadowKey key{c.place.centre, dir, size, c.place.extent, batch_signature_};
+    const StaticShadowKey key{c.place.centre, dir, c.texels, c.place.extent, batch_signature_};
     redraw[i] = !c.static_key || !(*c.static_key == key);
     if (redraw[i]) c.static_key = key;
     any_redraw = any_redraw || redraw[i];
@@ -57,10 +59,15 @@ void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const 
 void Renderer::draw_cascade(const FrameScene& scene, int index, const std::vector<const DrawItem*>& moving,
                             const std::vector<const DrawItem*>& props, bool redraw_static) {
   ShadowCascade& cascade = cascades_[size_t(index)];
-  const int size = settings_.shadow_map_size;
+  const int size = cascade.texels;
   const glm::mat4& view_proj = cascade.place.view_proj;
   const Frustum frustum = Frustum::from(view_proj);
   const float texels_per_metre = float(size) / cascade.place.extent;
+  // What the near cascade holds whole, the lit pass reads from it alone: the far one skips it.
+  const ShadowCascade* nearer = index == kFarCascade ? &cascades_[kNearCascade] : nullptr;
+  auto held_nearer = [&](const glm::vec3& centre, float radius) {
+    return nearer && shadow_held(nearer->place, centre, radius, nearer->texels, kCascadeEdgeTexels);
+  };
   depth_.use();
   depth_.set("u_view_proj", view_proj);
 
@@ -82,7 +89,7 @@ void Renderer::draw_cascade(const FrameScene& scene, int index, const std::vecto
       float scale = std::max({glm::length(glm::vec3(it->model[0])), glm::length(glm::vec3(it->model[1])),
                               glm::length(glm::vec3(it->model[2]))});
       const float radius = m->radius() * scale;
-      if (!frustum.sphere_visible(c0, radius)) continue;
+      if (!frustum.sphere_visible(c0, radius) || (track && held_nearer(c0, radius))) continue;
       if (track) {
         glm::vec4 ndc = view_proj * glm::vec4(c0, 1.0f);
         covered.add(glm::vec2(ndc) * 0.5f + 0.5f, radius * texels_per_metre + 1.0f);
@@ -109,8 +116,11 @@ void Renderer::draw_cascade(const FrameScene& scene, int index, const std::vecto
   };
 
   if (redraw_static) {
-    static_shadow_.bind(index);
+    static_shadow_.bind(index, size);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     for (size_t i = 0; i < batches_.size(); ++i) {
       if (!batches_[i].cast_shadows || !frustum.box_visible(batches_[i].lo, batches_[i].hi)) continue;
       batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
@@ -125,18 +135,20 @@ void Renderer::draw_cascade(const FrameScene& scene, int index, const std::vecto
     // map for every pixel of the view).
     for (const DirtyTiles::Run& r : cascade.moving_covered) shadow_map_.copy_from(static_shadow_, index, r.x, r.y, r.w, r.h);
   }
-  shadow_map_.bind(index);
+  shadow_map_.bind(index, size);
   draw_groups(moving_groups);
-  draw_skinned_shadows(scene, frustum, view_proj, covered, texels_per_metre);
+  draw_skinned_shadows(scene, frustum, view_proj, covered, texels_per_metre, held_nearer);
   cascade.moving_covered = covered.runs();
 }
 
 void Renderer::draw_skinned_shadows(const FrameScene& scene, const Frustum& frustum, const glm::mat4& view_proj,
-                                    DirtyTiles& covered, float texels_per_metre) {
+                                    DirtyTiles& covered, float texels_per_metre,
+                                    const std::function<bool(const glm::vec3&, float)>& skip) {
   if (!skin_depth_.valid()) return;
   std::vector<const SkinnedItem*> casting;
   for (const SkinnedItem& it : scene.skinned)
-    if (it.cast_shadows && frustum.sphere_visible(it.center, it.radius)) casting.push_back(&it);
+    if (it.cast_shadows && frustum.sphere_visible(it.center, it.radius) && !skip(it.center, it.radius))
+      casting.push_back(&it);
   if (casting.empty()) return;
   // Grouped by look as in the lit pass: one instanced draw a look, every instance's joints a row.
   std::stable_sort(casting.begin(), casting.end(), [](const SkinnedItem* a, const SkinnedItem* b) { return a->look < b->look; });

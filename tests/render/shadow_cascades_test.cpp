@@ -74,5 +74,33 @@ TEST(ShadowCascades, TheNearMapIsReadOnlyWhereItsFilterStaysOnItsOwnTexels) {
   for (const Case& c : cases) EXPECT_EQ(inside_map(c.uv, 1024, 1.5f), c.inside) << c.uv.x << "," << c.uv.y;
 }
 
+TEST(ShadowCascades, TheFarCascadeSkipsOnlyCastersWhoseWholeShadowTheNearOneHolds) {
+  const glm::vec3 sun = kSuns[0];
+  const CascadePlacement near = place_cascade(sun, glm::vec3(0.0f), 24.0f, 4);
+  struct Case {
+    const char* what;
+    glm::vec3 centre;
+    float radius;
+    bool held;
+  } cases[] = {
+      {"a person at the focus", {0.0f, 0.9f, 0.0f}, 1.2f, true},
+      {"a bus beside it", {4.0f, 1.5f, 3.0f}, 6.5f, true},
+      {"a bus whose shadow reaches past the edge", {7.0f, 1.5f, 0.0f}, 6.5f, false},
+      {"a car far away", {60.0f, 0.8f, 10.0f}, 2.5f, false},
+      {"a caster wider than the square", {0.0f, 0.0f, 0.0f}, 13.0f, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shadow_held(near, c.centre, c.radius, 1024, 1.5f), c.held) << c.what;
+  // Held means every point of its shadow is read from the near map: the sphere's outline in it,
+  // whichever way the sunlight carries it, lies inside.
+  for (const Case& c : cases) {
+    if (!c.held) continue;
+    for (const glm::vec3 d : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), glm::vec3(0.6f, -0.8f, 0)})
+      for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 p = in_map(near, c.centre + d * (c.radius * side));
+        EXPECT_TRUE(inside_map(glm::vec2(p), 1024, 1.5f)) << c.what;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace bl::render

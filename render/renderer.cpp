@@ -498,7 +498,9 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
       sky_state.fog ? glm::vec4(fog_colour(sky_state, light), sky_state.fog_density) : glm::vec4(0.0f);
   const std::vector<glm::vec4> lamp_pos(pos, pos + lamps.size()), lamp_col(col, col + lamps.size()),
       lamp_dir(dir, dir + lamps.size());
-  const glm::mat4 light_view_proj = cascades_[kFarCascade].place.view_proj;
+  // Straight to the far map's 0..1 (x, y and depth), so a pixel need not scale its own.
+  const glm::mat4 to_map = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  const glm::mat4 light_view_proj = to_map * cascades_[kFarCascade].place.view_proj;
   // The near cascade fills the corner of its layer: its 0..1 scaled to the corner's share, and read
   // only where its linear filter stays on its own texels.
   const float layer = float(std::max(settings_.shadow_map_size, 1));

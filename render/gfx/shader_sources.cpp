@@ -17,7 +17,7 @@ namespace bl::render::shaders {
 
 const char* const lit_vertex = BL_INSTANCED_INPUTS R"(
 uniform mat4 u_view_proj;
-uniform mat4 u_light_view_proj;
+uniform mat4 u_light_view_proj;  // world to the far shadow map's 0..1 (x, y, depth)
 uniform vec2 u_uv_offset;
 out vec3 v_world;
 out vec3 v_normal;
@@ -111,8 +111,9 @@ float sun_visibility(vec3 n) {
 #ifndef BL_SHADOWS
   return 1.0;
 #else
-  vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // v_light is the far map's place already (0..1; the sun's view is orthographic, w is 1).
+  vec3 p = v_light.xyz;
+  if (max(abs(p.x - 0.5), abs(p.y - 0.5)) >= 0.5 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, -u_sun_direction), 0.0);
   float bias = (0.03 + 0.12 * slope) * u_shadow_depth_per_metre;  // a few centimetres, more on slopes
   // The cascades share the sun's axes and depth: the near map's place is the far one's scaled, and

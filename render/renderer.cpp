@@ -175,8 +175,9 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
   raining_ = scene.rain;
   last_sun_ = sun ? std::optional<glm::vec3>(glm::normalize(sun->direction)) : std::nullopt;
   shadow_ready_ = false;
-  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(settings_.shadow_map_size, kCascades) &&
-      static_shadow_.resize(settings_.shadow_map_size, kCascades)) {
+  const int shadow_width = settings_.shadow_map_size + near_texels(), shadow_height = settings_.shadow_map_size;
+  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(shadow_width, shadow_height) &&
+      static_shadow_.resize(shadow_width, shadow_height)) {
     shadow_pass(scene, *sun, *view);
     shadow_ready_ = true;
   }
@@ -498,28 +499,22 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
       sky_state.fog ? glm::vec4(fog_colour(sky_state, light), sky_state.fog_density) : glm::vec4(0.0f);
   const std::vector<glm::vec4> lamp_pos(pos, pos + lamps.size()), lamp_col(col, col + lamps.size()),
       lamp_dir(dir, dir + lamps.size());
-  // Straight to the far map's 0..1 (x, y and depth), so a pixel need not scale its own.
-  const glm::mat4 to_map = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-  const glm::mat4 light_view_proj = to_map * cascades_[kFarCascade].place.view_proj;
-  // The near cascade fills the corner of its layer: its 0..1 scaled to the corner's share, and read
-  // only where its linear filter stays on its own texels.
-  const float layer = float(std::max(settings_.shadow_map_size, 1));
-  const float corner = float(cascades_[kNearCascade].texels) / layer;
-  const glm::vec4 near_from_far =
-      map_to_map(cascades_[kFarCascade].place, cascades_[kNearCascade].place) * corner;
-  const glm::vec2 near_edge(kCascadeEdgeTexels / layer, corner);
+  const ShadowLookup shadow = shadow_lookup(cascades_[kFarCascade].place, cascades_[kFarCascade].texels,
+                                            cascades_[kNearCascade].place, cascades_[kNearCascade].texels,
+                                            kCascadeEdgeTexels);
   const float depth_per_metre = 1.0f / (kShadowFar - kShadowNear);
   const glm::vec3 sun_direction = sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0);
   const glm::vec3 sun_color = sun ? sun->color : glm::vec3(0.0f);
   const glm::vec3 eye = view.eye;
   frame_uniforms_ = [=](ShaderProgram& lit) {
     lit.set("u_view_proj", view_proj);
-    lit.set("u_light_view_proj", light_view_proj);
+    lit.set("u_light_view_proj", shadow.world_to_far);
     lit.set("u_texture", 0);
     lit.set("u_shadow_map", 1);
     lit.set("u_shadow_depth_per_metre", depth_per_metre);
-    lit.set("u_shadow_near", near_from_far);
-    lit.set("u_shadow_near_edge", near_edge);
+    lit.set("u_shadow_far_clamp", shadow.far_clamp);
+    lit.set("u_shadow_near_box", shadow.near_box);
+    lit.set("u_shadow_near", shadow.near_from_far);
     lit.set("u_sun_direction", sun_direction);
     lit.set("u_sun_color", sun_color);
     lit.set("u_ambient_up", light.ambient_up);
@@ -539,7 +534,7 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
   };
   lit_ready_.clear();
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, shadow_map_.texture());
+  glBindTexture(GL_TEXTURE_2D, shadow_map_.texture());
   lit_ = &lit_variants_.get(lit_features_);
   set_frame_uniforms(*lit_);
   // The skinned people share the lit program's lighting (untextured, mirroring nothing).

@@ -111,10 +111,14 @@ class Renderer {
   void update_static_batches(const FrameScene& scene);
   // The sun's shadow cascades (render/shadows/sun_shadows.cpp).
   void shadow_pass(const FrameScene& scene, const LightItem& sun, const View& view);
-  // One cascade's layer: its static casters when they changed, this frame's moving ones over them.
+  // One cascade's square: its static casters when they changed, this frame's moving ones over them.
+  // Scissors the draws into a cascade's square to what may hold casters (the scissor test on).
+  void keep_ring_clear(int index);
+  // The near square's side: beside the far one in the maps.
+  int near_texels() const { return std::min(settings_.shadow_map_size, kNearTexels); }
   void draw_cascade(const FrameScene& scene, int index, const std::vector<const DrawItem*>& moving,
                     const std::vector<const DrawItem*>& props, bool redraw_static);
-  // The skinned people whose shadow falls in `frustum` (and not `skip`) into the bound layer,
+  // The skinned people whose shadow falls in `frustum` (and not `skip`) into the bound square,
   // marking what they cover.
   void draw_skinned_shadows(const FrameScene& scene, const Frustum& frustum, const glm::mat4& view_proj,
                             DirtyTiles& covered, float texels_per_metre,
@@ -178,13 +182,13 @@ class Renderer {
   uint64_t batch_signature_ = 0;
   bool batches_built_ = false;
   std::unique_ptr<PassStream> shadow_stream_, main_stream_, mirror_stream_;
-  // The sun's shadow cascades (render/shadows/cascades.h), layers of the maps below: the far one
-  // over the whole shadowed distance, the near one sharp round what the camera looks at.
+  // The sun's shadow cascades (render/shadows/cascades.h), squares side by side in the maps below:
+  // the far one over the whole shadowed distance, the near one sharp round what the camera looks at.
   static constexpr int kFarCascade = 0, kNearCascade = 1, kCascades = 2;
   // Each square moves on in steps of this share of its side (a power of two: whole texels).
   static constexpr int kFarSnapSteps = 8, kNearSnapSteps = 4;
-  // The near square keeps this many metres round a point this far ahead of the eye, in the corner
-  // of its layer this many texels a side: about 2.3 cm a texel, where the far one has 5 cm.
+  // The near square keeps this many metres round a point this far ahead of the eye, this many
+  // texels a side: about 2.3 cm a texel, where the far one has 5 cm.
   static constexpr float kNearReach = 9.0f, kNearAhead = 12.0f;
   static constexpr int kNearTexels = 1024;
   static constexpr float kCascadeEdgeTexels = 1.5f;
@@ -197,14 +201,14 @@ class Renderer {
   };
   struct ShadowCascade {
     CascadePlacement place;
-    int texels = 0;  // the side of its square, from its layer's corner
-    std::optional<StaticShadowKey> static_key;     // what its layer of static_shadow_ shows
-    std::vector<DirtyTiles::Run> moving_covered;  // where the moving casters drew into its layer of shadow_map_
+    int x = 0, texels = 0;  // its square in the maps: from (x, 0), this many texels a side
+    std::optional<StaticShadowKey> static_key;     // what its square of static_shadow_ shows
+    std::vector<DirtyTiles::Run> moving_covered;  // where the moving casters drew into its square of shadow_map_ (its own texels)
   };
   std::array<ShadowCascade, kCascades> cascades_;
   // What the lit pass reads: the static casters' depth with this frame's moving casters over it.
   ShadowMap shadow_map_;
-  // The static casters' depth alone, a cascade's layer drawn again only when what it shows changes.
+  // The static casters' depth alone, a cascade's square drawn again only when what it shows changes.
   ShadowMap static_shadow_;
   ShaderProgram skin_depth_;  // the skinned people's bodies into the shadow maps
   ColorTarget mirror_;

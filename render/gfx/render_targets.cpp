@@ -1,7 +1,5 @@
 #include "render/gfx/render_targets.h"
 
-#include <algorithm>
-
 namespace bl::render {
 
 ColorTarget::~ColorTarget() { release(); }
@@ -46,54 +44,54 @@ void ColorTarget::bind() const {
 ShadowMap::~ShadowMap() { release(); }
 
 void ShadowMap::release() {
-  if (!fbos_.empty()) glDeleteFramebuffers(GLsizei(fbos_.size()), fbos_.data());
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (depth_) glDeleteTextures(1, &depth_);
-  fbos_.clear();
-  depth_ = 0;
-  size_ = 0;
+  fbo_ = depth_ = 0;
+  width_ = height_ = 0;
 }
 
-bool ShadowMap::resize(int size, int layers) {
-  if (size == size_ && layers == this->layers() && depth_) return true;
+bool ShadowMap::resize(int width, int height) {
+  if (width == width_ && height == height_ && fbo_) return true;
+  if (width == refused_width_ && height == refused_height_) return false;  // asked again each frame: no retry
   release();
-  size_ = size;
   glGenTextures(1, &depth_);
-  glBindTexture(GL_TEXTURE_2D_ARRAY, depth_);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, size, size, layers, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  fbos_.assign(size_t(layers), 0);
-  glGenFramebuffers(layers, fbos_.data());
-  bool ok = true;
-  for (int layer = 0; layer < layers; ++layer) {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbos_[size_t(layer)]);
-    glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, depth_, 0, layer);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
+  glBindTexture(GL_TEXTURE_2D, depth_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!ok) release();
-  return ok;
+  if (!ok) {
+    release();
+    refused_width_ = width;
+    refused_height_ = height;
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  return true;
 }
 
-void ShadowMap::bind(int layer, int texels) const {
-  glBindFramebuffer(GL_FRAMEBUFFER, fbos_[size_t(layer)]);
-  const int side = texels > 0 ? std::min(texels, size_) : size_;
-  glViewport(0, 0, side, side);
+void ShadowMap::bind(int x, int texels) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(x, 0, texels, texels);
 }
 
-void ShadowMap::copy_from(const ShadowMap& from, int layer, int x, int y, int w, int h) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbos_[size_t(layer)]);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbos_[size_t(layer)]);
+void ShadowMap::copy_from(const ShadowMap& from, int x, int y, int w, int h) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
   glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbos_[size_t(layer)]);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
 }  // namespace bl::render

@@ -7,7 +7,7 @@ namespace {
 
 const char* prelude(GlslDialect d) {
   if (d == GlslDialect::es_300)
-    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\nprecision highp sampler2DArrayShadow;\n";
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
   return "#version 330 core\n";
 }
 

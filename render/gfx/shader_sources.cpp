@@ -17,7 +17,7 @@ namespace bl::render::shaders {
 
 const char* const lit_vertex = BL_INSTANCED_INPUTS R"(
 uniform mat4 u_view_proj;
-uniform mat4 u_light_view_proj;  // world to the far shadow map's 0..1 (x, y, depth)
+uniform mat4 u_light_view_proj;  // world to the far shadow square's place in its map, and depth
 uniform vec2 u_uv_offset;
 out vec3 v_world;
 out vec3 v_normal;
@@ -82,10 +82,11 @@ in vec4 v_color;
 in vec4 v_light;
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
-uniform sampler2DArrayShadow u_shadow_map;  // the cascades (0 far, 1 near): the static casters with this frame's moving ones over them
+uniform sampler2DShadow u_shadow_map;  // the cascades side by side: the static casters with this frame's moving ones over them
 uniform float u_shadow_depth_per_metre;
-uniform vec4 u_shadow_near;       // a place in the far map to the near one's: xy scale, zw offset
-uniform vec2 u_shadow_near_edge;  // how far inside its edge the near map is read, and its square's side in its layer (0..1)
+uniform vec4 u_shadow_far_clamp;  // the far square's clear outer ring, texel centres: least xy, most zw
+uniform vec4 u_shadow_near_box;   // where the near square is read, in far places: centre xy, half size zw
+uniform vec4 u_shadow_near;       // a far place to the near square's: xy scale, zw offset
 uniform vec3 u_sun_direction;   // the way the sunlight travels
 uniform vec3 u_sun_color;       // colour x intensity, linear; zero when there is no sun
 uniform vec3 u_ambient_up;      // the sky's light on a surface facing up, linear
@@ -111,17 +112,18 @@ float sun_visibility(vec3 n) {
 #ifndef BL_SHADOWS
   return 1.0;
 #else
-  // v_light is the far map's place already (0..1; the sun's view is orthographic, w is 1).
+  // v_light is the place in the far square already (the sun's view is orthographic, w is 1).
   vec3 p = v_light.xyz;
-  if (max(abs(p.x - 0.5), abs(p.y - 0.5)) >= 0.5 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - max(dot(n, -u_sun_direction), 0.0);
   float bias = (0.03 + 0.12 * slope) * u_shadow_depth_per_metre;  // a few centimetres, more on slopes
-  // The cascades share the sun's axes and depth: the near map's place is the far one's scaled, and
-  // wherever the near map holds the point, it is the one read. One tap either way: the map's
-  // linear filter compares the four nearest texels already.
-  vec2 q = p.xy * u_shadow_near.xy + u_shadow_near.zw;
-  float near = step(u_shadow_near_edge.x, min(min(q.x, q.y), u_shadow_near_edge.y - max(q.x, q.y)));
-  return texture(u_shadow_map, vec4(mix(p.xy, q, near), near, p.z - bias));
+  // The cascades share the sun's axes and depth: the near square's place is the far one's scaled,
+  // and wherever the near square holds the point, it is the one read. Past the far square, the
+  // place clamped onto its clear ring reads sunlit. One tap either way: the map's linear filter
+  // compares the four nearest texels already.
+  bvec2 inside = lessThan(abs(p.xy - u_shadow_near_box.xy), u_shadow_near_box.zw);
+  vec2 at = all(inside) ? p.xy * u_shadow_near.xy + u_shadow_near.zw
+                        : clamp(p.xy, u_shadow_far_clamp.xy, u_shadow_far_clamp.zw);
+  return texture(u_shadow_map, vec3(at, p.z - bias));
 #endif
 }
 

@@ -45,4 +45,26 @@ bool shadow_held(const CascadePlacement& c, const glm::vec3& centre, float radiu
   return inside_map(uv - half, size, margin) && inside_map(uv + half, size, margin);
 }
 
+ShadowLookup shadow_lookup(const CascadePlacement& far, int far_texels, const CascadePlacement& near, int near_texels,
+                           float margin) {
+  const float f = float(far_texels), w = float(far_texels + near_texels), h = f;
+  const float fs = f / w;  // the far square's share of the atlas's width
+  ShadowLookup l;
+  // Clip space -1..1 to the far square: x into its share, y and depth 0..1.
+  const glm::mat4 to_atlas(glm::vec4(0.5f * fs, 0, 0, 0), glm::vec4(0, 0.5f, 0, 0), glm::vec4(0, 0, 0.5f, 0),
+                           glm::vec4(0.5f * fs, 0.5f, 0.5f, 1));
+  l.world_to_far = to_atlas * far.view_proj;
+  l.far_clamp = {0.5f / w, 0.5f / h, (f - 0.5f) / w, (f - 0.5f) / h};
+  if (near_texels <= 0) return l;  // a box of no size holds nothing
+  const glm::vec4 m = map_to_map(far, near);  // far 0..1 to near 0..1
+  const float n = float(near_texels);
+  l.near_from_far = {m.x * n / f, m.y * n / h, (f + m.z * n) / w, m.w * n / h};
+  // The near square's read part, margin texels in from its edge, back in far places.
+  const glm::vec2 lo((f + margin) / w, margin / h), hi((f + n - margin) / w, (n - margin) / h);
+  const glm::vec2 scale(l.near_from_far.x, l.near_from_far.y), offset(l.near_from_far.z, l.near_from_far.w);
+  const glm::vec2 far_lo = (lo - offset) / scale, far_hi = (hi - offset) / scale;
+  l.near_box = {0.5f * (far_lo + far_hi), 0.5f * (far_hi - far_lo)};
+  return l;
+}
+
 }  // namespace bl::render

@@ -44,4 +44,20 @@ bool inside_map(glm::vec2 uv, int size, float margin);
 // cascade need not draw such a caster at all.
 bool shadow_held(const CascadePlacement& c, const glm::vec3& centre, float radius, int size, float margin);
 
+// Where the lit pass reads the cascades in their atlas (one depth texture: the far square of
+// `far_texels` at its left, the near one of `near_texels` beside it at the bottom, so a pixel reads
+// either with the same 2D tap): what the vertex shader's matrix and the pixel's few steps need.
+// The far square's outermost ring of texels is kept clear (nothing cast there), so a place past
+// it, clamped onto the ring, reads as sunlit without a test of its own.
+struct ShadowLookup {
+  glm::mat4 world_to_far{1.0f};  // world to the far square's place in the atlas (x, y) and depth (0..1)
+  glm::vec4 far_clamp{0.0f};     // the far square's clear ring, texel centres: least xy, most zw
+  glm::vec4 near_box{0.0f};      // where the near square is read, in far places: centre xy, half size zw
+  glm::vec4 near_from_far{0.0f}; // a far place to the near square's: xy scale, zw offset
+};
+// `margin`: how many texels inside its edge the near square is read, where its linear filter
+// stays on its own texels. Without a near square (0 texels) nothing reads it.
+ShadowLookup shadow_lookup(const CascadePlacement& far, int far_texels, const CascadePlacement& near, int near_texels,
+                           float margin);
+
 }  // namespace bl::render

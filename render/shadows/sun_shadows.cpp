@@ -1,5 +1,5 @@
-// The sun's shadow pass of the Renderer: two cascades, layers of one map that the lit pass reads
-// with one tap, each holding the static casters' depth with the moving casters drawn over it.
+// The sun's shadow pass of the Renderer: two cascades, squares side by side in one map that the lit
+// pass reads with one tap, each holding the static casters' depth with the moving casters over it.
 #include <algorithm>
 
 #include "render/renderer.h"
@@ -14,8 +14,10 @@ void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const 
   // their sides. Both stay put until their focus moves on a step, so their static casters' depth is
   // drawn once a step.
   const int size = settings_.shadow_map_size;
+  cascades_[kFarCascade].x = 0;
   cascades_[kFarCascade].texels = size;
-  cascades_[kNearCascade].texels = std::min(size, kNearTexels);
+  cascades_[kNearCascade].x = size;
+  cascades_[kNearCascade].texels = near_texels();
   cascades_[kFarCascade].place =
       place_cascade(sun.direction, view.eye + view.forward() * (settings_.shadow_distance * 0.4f),
                     cascade_extent(settings_.shadow_distance * 0.5f, kFarSnapSteps), kFarSnapSteps);
@@ -116,29 +118,42 @@ void Renderer::draw_cascade(const FrameScene& scene, int index, const std::vecto
   };
 
   if (redraw_static) {
-    static_shadow_.bind(index, size);
+    static_shadow_.bind(cascade.x, size);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, size, size);
+    glScissor(cascade.x, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    keep_ring_clear(index);
     for (size_t i = 0; i < batches_.size(); ++i) {
       if (!batches_[i].cast_shadows || !frustum.box_visible(batches_[i].lo, batches_[i].hi)) continue;
       batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
       count_draw(batch_meshes_[i]->index_count() / 3, 1);
     }
     draw_groups(prop_groups);
+    glDisable(GL_SCISSOR_TEST);  // it would clip the copies
     ++stats_.static_shadow_draws;
-    shadow_map_.copy_from(static_shadow_, index, 0, 0, size, size);
+    shadow_map_.copy_from(static_shadow_, cascade.x, 0, size, size);
   } else {
-    // Only where the last frame's moving casters were does the layer differ from the static one:
-    // copying those texels back costs far less than copying the whole layer (or reading a second
+    // Only where the last frame's moving casters were does the square differ from the static one:
+    // copying those texels back costs far less than copying the whole square (or reading a second
     // map for every pixel of the view).
-    for (const DirtyTiles::Run& r : cascade.moving_covered) shadow_map_.copy_from(static_shadow_, index, r.x, r.y, r.w, r.h);
+    for (const DirtyTiles::Run& r : cascade.moving_covered)
+      shadow_map_.copy_from(static_shadow_, cascade.x + r.x, r.y, r.w, r.h);
   }
-  shadow_map_.bind(index, size);
+  shadow_map_.bind(cascade.x, size);
+  glEnable(GL_SCISSOR_TEST);
+  keep_ring_clear(index);
   draw_groups(moving_groups);
   draw_skinned_shadows(scene, frustum, view_proj, covered, texels_per_metre, held_nearer);
+  glDisable(GL_SCISSOR_TEST);
   cascade.moving_covered = covered.runs();
+}
+
+void Renderer::keep_ring_clear(int index) {
+  const ShadowCascade& cascade = cascades_[size_t(index)];
+  // The lit pass reads a place past the far square on its outermost ring: nothing may cast there.
+  // (The near square is read only well inside its edge; its ring may hold casters.)
+  const int ring = index == kFarCascade ? 1 : 0;
+  glScissor(cascade.x + ring, ring, cascade.texels - 2 * ring, cascade.texels - 2 * ring);
 }
 
 void Renderer::draw_skinned_shadows(const FrameScene& scene, const Frustum& frustum, const glm::mat4& view_proj,

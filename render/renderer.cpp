@@ -254,7 +254,19 @@ void Renderer::set_frame_uniforms(ShaderProgram& lit) {
   lit_ready_.push_back(&lit);
 }
 
-void Renderer::set_material(const std::string& name, const LightItem* sun, float draw_distance) {
+unsigned Renderer::shadow_reach_feature(const glm::vec3& lo, const glm::vec3& hi) const {
+  if (!shadow_ready_) return 0u;
+  const ShadowCascade& near = cascades_[kNearCascade];
+  if (near.texels <= 0) return shaders::kLitShadowFar;
+  switch (shadow_reach(near.place, near.texels, kCascadeEdgeTexels, lo, hi)) {
+    case ShadowReach::near: return shaders::kLitShadowNear;
+    case ShadowReach::far: return shaders::kLitShadowFar;
+    case ShadowReach::both: break;
+  }
+  return 0u;
+}
+
+void Renderer::set_material(const std::string& name, const LightItem* sun, float draw_distance, unsigned shadow_reach) {
   const SurfaceLook& look = surface(name);
   const float wet = raining_ && look.paved ? 1.0f : 0.0f;
   const bool mirrors = look.reflectance > 0.0f || wet > 0.0f;
@@ -285,7 +297,7 @@ void Renderer::set_material(const std::string& name, const LightItem* sun, float
   // A plain colour draws without sampling: the white texel would cost a filtered read a pixel.
   const bool textured = tex != textures_.white();
   lit_ = &lit_variants_.get(lit_features_ | (mirrors ? shaders::kLitMirror : 0u) |
-                            (textured ? shaders::kLitTexture : 0u));
+                            (textured ? shaders::kLitTexture : 0u) | shadow_reach);
   set_frame_uniforms(*lit_);
   lit_->set("u_uv_offset", offset);
   lit_->set("u_emission", emission);
@@ -409,6 +421,8 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
     const DrawItem* item;
     const GpuMesh* mesh;
     float distance;  // from the eye to the mesh's bounding sphere
+    glm::vec3 centre;
+    float radius;
   };
   std::vector<Seen> items;
   // The mirror looks back from the driver's seat: through the bus, not at its own seats and walls.
@@ -436,7 +450,7 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
                             glm::length(glm::vec3(it.model[2]))});
     const float radius = m.radius() * scale;
     if (beyond_draw_distance(view.eye, c, radius, it.draw_distance) || !frustum.sphere_visible(c, radius)) continue;
-    items.push_back({&it, &m, std::max(glm::length(c - view.eye) - radius, 0.0f)});
+    items.push_back({&it, &m, std::max(glm::length(c - view.eye) - radius, 0.0f), c, radius});
   }
   // Grouped by layer, material, mesh and draw distance; near to far within a group, so the depth
   // test rejects what its own nearer copies hide.
@@ -450,9 +464,12 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
     bool transparent = it->color.a < 0.999f;
     if (s.groups.empty() || s.groups.back().mesh != seen.mesh || s.groups.back().material != it->material ||
         s.groups.back().transparent != transparent || s.groups.back().draw_distance != it->draw_distance) {
-      s.groups.push_back({seen.mesh, it->material, transparent, s.instances.size(), 0, it->draw_distance});
+      s.groups.push_back({seen.mesh, it->material, transparent, s.instances.size(), 0, it->draw_distance,
+                          seen.centre - seen.radius, seen.centre + seen.radius});
       s.nearest.push_back(seen.distance);
     }
+    s.groups.back().lo = glm::min(s.groups.back().lo, seen.centre - seen.radius);
+    s.groups.back().hi = glm::max(s.groups.back().hi, seen.centre + seen.radius);
     s.instances.push_back({it->model, it->color});
     ++s.groups.back().count;
   }
@@ -556,7 +573,7 @@ void Renderer::draw_lit(const Frustum& frustum, const View& view, const PassStre
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    set_material(g.material, sun, g.draw_distance);
+    set_material(g.material, sun, g.draw_distance, shadow_reach_feature(g.lo, g.hi));
     g.mesh->draw_instances(s.stream.buffer(), g.first, g.count);
     count_draw(g.mesh->index_count() / 3, g.count);
   };
@@ -572,7 +589,7 @@ void Renderer::draw_lit(const Frustum& frustum, const View& view, const PassStre
     }
     for (size_t k : opaque_order(boxes, view.eye)) {
       const size_t i = seen[k];
-      set_material(batches_[i].material, sun);
+      set_material(batches_[i].material, sun, 0.0f, shadow_reach_feature(batches_[i].lo, batches_[i].hi));
       batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
       count_draw(batch_meshes_[i]->index_count() / 3, 1);
     }

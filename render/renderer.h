@@ -41,6 +41,7 @@ struct RenderSettings {
   bool shadows = true;
   int shadow_map_size = 2048;
   float shadow_distance = 90.0f;  // metres of the view that get sun shadows
+  bool near_shadows = true;       // a second, sharp cascade round what the camera looks at
   bool rear_mirror = true;        // the cockpit's rear-view mirror (a second, smaller render)
   int mirror_width = 512, mirror_height = 160;
   bool fxaa = false;              // smooth edges with a pass of its own (a window without multisampling)
@@ -99,6 +100,7 @@ class Renderer {
     bool transparent;
     size_t first, count;
     float draw_distance = 0.0f;  // its instances dissolve towards it (0: drawn at any distance)
+    glm::vec3 lo{0.0f}, hi{0.0f};  // round its instances' bounding spheres
   };
   struct PassStream {
     InstanceStream stream;
@@ -115,7 +117,7 @@ class Renderer {
   // Scissors the draws into a cascade's square to what may hold casters (the scissor test on).
   void keep_ring_clear(int index);
   // The near square's side: beside the far one in the maps.
-  int near_texels() const { return std::min(settings_.shadow_map_size, kNearTexels); }
+  int near_texels() const { return settings_.near_shadows ? std::min(settings_.shadow_map_size, kNearTexels) : 0; }
   void draw_cascade(const FrameScene& scene, int index, const std::vector<const DrawItem*>& moving,
                     const std::vector<const DrawItem*>& props, bool redraw_static);
   // The skinned people whose shadow falls in `frustum` (and not `skip`) into the bound square,
@@ -142,7 +144,10 @@ class Renderer {
   void draw_edge_smoothing(int w, int h);
   // Puts the lit variant for a material in use (with the mirror for glass, water and wet roads),
   // its frame's uniforms set, and sets the material's own.
-  void set_material(const std::string& material, const LightItem* sun, float draw_distance = 0.0f);
+  void set_material(const std::string& material, const LightItem* sun, float draw_distance = 0.0f,
+                    unsigned shadow_reach = 0);
+  // The lit variant's shadow feature for a draw within this world box (render/shadows/cascades.h).
+  unsigned shadow_reach_feature(const glm::vec3& lo, const glm::vec3& hi) const;
   void set_frame_uniforms(ShaderProgram& lit);
   const SurfaceLook& surface(const std::string& material);
   void count_draw(size_t triangles, size_t instances);

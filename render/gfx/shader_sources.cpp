@@ -120,9 +120,15 @@ float sun_visibility(vec3 n) {
   // and wherever the near square holds the point, it is the one read. Past the far square, the
   // place clamped onto its clear ring reads sunlit. One tap either way: the map's linear filter
   // compares the four nearest texels already.
+#if defined(BL_SHADOW_NEAR)
+  vec2 at = p.xy * u_shadow_near.xy + u_shadow_near.zw;  // the whole draw lies in the near square
+#elif defined(BL_SHADOW_FAR)
+  vec2 at = clamp(p.xy, u_shadow_far_clamp.xy, u_shadow_far_clamp.zw);  // none of it does
+#else
   bvec2 inside = lessThan(abs(p.xy - u_shadow_near_box.xy), u_shadow_near_box.zw);
   vec2 at = all(inside) ? p.xy * u_shadow_near.xy + u_shadow_near.zw
                         : clamp(p.xy, u_shadow_far_clamp.xy, u_shadow_far_clamp.zw);
+#endif
   return texture(u_shadow_map, vec3(at, p.z - bias));
 #endif
 }

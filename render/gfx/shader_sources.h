@@ -12,9 +12,13 @@ extern const char* const lit_fragment;
 // tap, the lamps and headlights, the fog, the material's texture, and the mirror of glass, water
 // and wet roads (the sky, the sun's glint, the lamps' streaks). The city by day has neither lamps
 // nor fog, most of its pixels (roads, grass, cars) are plain colours, and most surfaces mirror nothing.
-enum LitFeature : unsigned { kLitShadows = 1, kLitLamps = 2, kLitFog = 4, kLitTexture = 8, kLitMirror = 16 };
-inline const std::vector<std::string> kLitFeatureNames = {"BL_SHADOWS", "BL_LAMPS", "BL_FOG", "BL_TEXTURE",
-                                                          "BL_MIRROR"};
+// With the shadow tap, a draw wholly within the near cascade reads only it, one wholly outside it
+// only the far one (a pixel choosing between them costs a software rasteriser dearly).
+enum LitFeature : unsigned {
+  kLitShadows = 1, kLitLamps = 2, kLitFog = 4, kLitTexture = 8, kLitMirror = 16, kLitShadowNear = 32, kLitShadowFar = 64
+};
+inline const std::vector<std::string> kLitFeatureNames = {"BL_SHADOWS", "BL_LAMPS",       "BL_FOG",       "BL_TEXTURE",
+                                                          "BL_MIRROR",  "BL_SHADOW_NEAR", "BL_SHADOW_FAR"};
 // The same geometry into the sun's shadow map.
 extern const char* const depth_vertex;
 extern const char* const depth_fragment;

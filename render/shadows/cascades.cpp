@@ -45,6 +45,22 @@ bool shadow_held(const CascadePlacement& c, const glm::vec3& centre, float radiu
   return inside_map(uv - half, size, margin) && inside_map(uv + half, size, margin);
 }
 
+ShadowReach shadow_reach(const CascadePlacement& near, int size, float margin, const glm::vec3& lo, const glm::vec3& hi) {
+  glm::vec2 a(1e30f), b(-1e30f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 p(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+    const glm::vec4 clip = near.view_proj * glm::vec4(p, 1.0f);
+    const glm::vec2 uv = glm::vec2(clip) * 0.5f + 0.5f;
+    a = glm::min(a, uv);
+    b = glm::max(b, uv);
+  }
+  if (inside_map(a, size, margin) && inside_map(b, size, margin)) return ShadowReach::near;
+  // Apart from the read square (with a texel to spare either way): only the far one.
+  const float m = (margin - 1.0f) / float(size), n = 1.0f - m;
+  if (b.x < m || b.y < m || a.x > n || a.y > n) return ShadowReach::far;
+  return ShadowReach::both;
+}
+
 ShadowLookup shadow_lookup(const CascadePlacement& far, int far_texels, const CascadePlacement& near, int near_texels,
                            float margin) {
   const float f = float(far_texels), w = float(far_texels + near_texels), h = f;

@@ -44,6 +44,12 @@ bool inside_map(glm::vec2 uv, int size, float margin);
 // cascade need not draw such a caster at all.
 bool shadow_held(const CascadePlacement& c, const glm::vec3& centre, float radius, int size, float margin);
 
+// Which cascades the pixels of a draw (a world box) read: only the near one when the whole box
+// lies where it is read (`margin` texels inside the edge of its `size`), only the far one when
+// none of it does, else either, pixel by pixel.
+enum class ShadowReach { near, far, both };
+ShadowReach shadow_reach(const CascadePlacement& near, int size, float margin, const glm::vec3& lo, const glm::vec3& hi);
+
 // Where the lit pass reads the cascades in their atlas (one depth texture: the far square of
 // `far_texels` at its left, the near one of `near_texels` beside it at the bottom, so a pixel reads
 // either with the same 2D tap): what the vertex shader's matrix and the pixel's few steps need.

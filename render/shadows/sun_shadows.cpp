@@ -53,7 +53,8 @@ void Renderer::shadow_pass(const FrameScene& scene, const LightItem& sun, const 
   glDisable(GL_BLEND);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  for (int i = 0; i < kCascades; ++i) draw_cascade(scene, i, moving, props, redraw[i]);
+  for (int i = 0; i < kCascades; ++i)
+    if (cascades_[size_t(i)].texels > 0) draw_cascade(scene, i, moving, props, redraw[i]);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
 }
@@ -68,7 +69,7 @@ void Renderer::draw_cascade(const FrameScene& scene, int index, const std::vecto
   // What the near cascade holds whole, the lit pass reads from it alone: the far one skips it.
   const ShadowCascade* nearer = index == kFarCascade ? &cascades_[kNearCascade] : nullptr;
   auto held_nearer = [&](const glm::vec3& centre, float radius) {
-    return nearer && shadow_held(nearer->place, centre, radius, nearer->texels, kCascadeEdgeTexels);
+    return nearer && nearer->texels > 0 && shadow_held(nearer->place, centre, radius, nearer->texels, kCascadeEdgeTexels);
   };
   depth_.use();
   depth_.set("u_view_proj", view_proj);

@@ -102,5 +102,62 @@ TEST(ShadowCascades, TheFarCascadeSkipsOnlyCastersWhoseWholeShadowTheNearOneHold
   }
 }
 
+TEST(ShadowCascades, TheAtlasLookupReadsEachPointFromTheRightSquare) {
+  // What the lit pass does with the lookup, on the CPU: the far place from the matrix, the near
+  // one where the near box holds it, else the far place clamped onto its clear ring.
+  const glm::vec3 sun = kSuns[1];
+  const CascadePlacement far = place_cascade(sun, {0.0f, 0.0f, 36.0f}, cascade_extent(45.0f, 8), 8);
+  const CascadePlacement near = place_cascade(sun, {0.0f, 0.0f, 12.0f}, cascade_extent(9.0f, 4), 4, &far);
+  const int F = 2048, N = 1024;
+  const ShadowLookup l = shadow_lookup(far, F, near, N, 1.5f);
+  const float W = float(F + N), H = float(F);
+  struct Case {
+    const char* what;
+    glm::vec3 world;
+    bool near;
+  } cases[] = {{"at the near focus", {0.0f, 0.0f, 12.0f}, true},
+               {"a person beside the bus", {2.0f, 1.0f, 8.0f}, true},
+               {"a house down the road", {5.0f, 3.0f, 45.0f}, false},
+               {"past the far square", {0.0f, 0.0f, 200.0f}, false}};
+  for (const Case& c : cases) {
+    const glm::vec4 f = l.world_to_far * glm::vec4(c.world, 1.0f);
+    const glm::vec2 d = glm::abs(glm::vec2(f) - glm::vec2(l.near_box));
+    const bool read_near = d.x < l.near_box.z && d.y < l.near_box.w;
+    EXPECT_EQ(read_near, c.near) << c.what;
+    const glm::vec3 own = in_map(read_near ? near : far, c.world);  // its place in its own square
+    EXPECT_NEAR(f.z, own.z, 1e-5f) << c.what;                      // one depth either way
+    if (read_near) {
+      const glm::vec2 at = glm::vec2(f) * glm::vec2(l.near_from_far) + glm::vec2(l.near_from_far.z, l.near_from_far.w);
+      EXPECT_NEAR(at.x, (float(F) + own.x * float(N)) / W, 1e-5f) << c.what;
+      EXPECT_NEAR(at.y, own.y * float(N) / H, 1e-5f) << c.what;
+    } else if (inside_map(glm::vec2(own), F, 1.0f)) {
+      EXPECT_NEAR(f.x, own.x * float(F) / W, 1e-5f) << c.what;
+      EXPECT_NEAR(f.y, own.y, 1e-5f) << c.what;
+    } else {
+      // Clamped onto the ring's texel centres: never past them into the near square's texels.
+      const glm::vec2 at = glm::clamp(glm::vec2(f), glm::vec2(l.far_clamp), glm::vec2(l.far_clamp.z, l.far_clamp.w));
+      EXPECT_LE(at.x * W, float(F) - 0.5f + 1e-3f) << c.what;
+      EXPECT_GE(at.y * H, 0.5f - 1e-3f) << c.what;
+    }
+  }
+  // Without a near square nothing reads it.
+  const ShadowLookup alone = shadow_lookup(far, F, near, 0, 1.5f);
+  EXPECT_EQ(alone.near_box.z, 0.0f);
+}
+
+TEST(ShadowCascades, ADrawReadsOnlyTheCascadesItsBoxCanReach) {
+  const CascadePlacement near = place_cascade(kSuns[0], glm::vec3(0.0f), 24.0f, 4);
+  struct Case {
+    const char* what;
+    glm::vec3 lo, hi;
+    ShadowReach reach;
+  } cases[] = {
+      {"a bench at the focus", {-1.0f, 0.0f, -0.5f}, {1.0f, 1.0f, 0.5f}, ShadowReach::near},
+      {"a street of buildings through it", {-60.0f, 0.0f, -8.0f}, {60.0f, 20.0f, 8.0f}, ShadowReach::both},
+      {"a house 80 m away", {70.0f, 0.0f, 70.0f}, {90.0f, 15.0f, 90.0f}, ShadowReach::far},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shadow_reach(near, 1024, 1.5f, c.lo, c.hi), c.reach) << c.what;
+}
+
 }  // namespace
 }  // namespace bl::render

@@ -70,6 +70,8 @@ std::string Renderer::init() {
       !e.empty())
     return e;
   if (std::string e = skin_variants_.init(); !e.empty()) return e;
+  if (std::string e = skin_depth_.build("skinned depth", shaders::skinned_vertex, shaders::depth_fragment); !e.empty())
+    return e;
   skin_ = &skin_variants_.get(skin_variants_.all());
   joint_texture_ = std::make_unique<JointTexture>();
   shadow_stream_ = std::make_unique<PassStream>();
@@ -108,6 +110,7 @@ std::string Renderer::check_es_shaders() {
     const char* name;
     const char *vs, *fs;
   } all[] = {{"depth", shaders::depth_vertex, shaders::depth_fragment},
+             {"skinned depth", shaders::skinned_vertex, shaders::depth_fragment},
              {"rain", shaders::rain_vertex, shaders::rain_fragment},
              {"edge smoothing", shaders::edge_smoothing_vertex, shaders::edge_smoothing_fragment}};
   for (const Src& s : all) {
@@ -172,8 +175,9 @@ void Renderer::render(Runtime& runtime, const std::optional<View>& view, int w, 
   raining_ = scene.rain;
   last_sun_ = sun ? std::optional<glm::vec3>(glm::normalize(sun->direction)) : std::nullopt;
   shadow_ready_ = false;
-  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(settings_.shadow_map_size) &&
-      static_shadow_.resize(settings_.shadow_map_size)) {
+  const int shadow_width = settings_.shadow_map_size + near_texels(), shadow_height = settings_.shadow_map_size;
+  if (settings_.shadows && sun && sun->shadows && shadow_map_.resize(shadow_width, shadow_height) &&
+      static_shadow_.resize(shadow_width, shadow_height)) {
     shadow_pass(scene, *sun, *view);
     shadow_ready_ = true;
   }
@@ -223,7 +227,7 @@ bool Renderer::drawn_bounds(const SceneObject& object, glm::vec3& lo, glm::vec3&
     any = true;
   }
   for (const DrawItem& it : last_items_) {
-    if (it.shadow_only || !drawn_for(it, &object)) continue;
+    if (!drawn_for(it, &object)) continue;
     glm::vec3 mlo, mhi;
     meshes_.get(it.mesh)->bounds(mlo, mhi);
     for (int corner = 0; corner < 8; ++corner) {
@@ -250,7 +254,19 @@ void Renderer::set_frame_uniforms(ShaderProgram& lit) {
   lit_ready_.push_back(&lit);
 }
 
-void Renderer::set_material(const std::string& name, const LightItem* sun, float draw_distance) {
+unsigned Renderer::shadow_reach_feature(const glm::vec3& lo, const glm::vec3& hi) const {
+  if (!shadow_ready_) return 0u;
+  const ShadowCascade& near = cascades_[kNearCascade];
+  if (near.texels <= 0) return shaders::kLitShadowFar;
+  switch (shadow_reach(near.place, near.texels, kCascadeEdgeTexels, lo, hi)) {
+    case ShadowReach::near: return shaders::kLitShadowNear;
+    case ShadowReach::far: return shaders::kLitShadowFar;
+    case ShadowReach::both: break;
+  }
+  return 0u;
+}
+
+void Renderer::set_material(const std::string& name, const LightItem* sun, float draw_distance, unsigned shadow_reach) {
   const SurfaceLook& look = surface(name);
   const float wet = raining_ && look.paved ? 1.0f : 0.0f;
   const bool mirrors = look.reflectance > 0.0f || wet > 0.0f;
@@ -298,7 +314,7 @@ void Renderer::set_material(const std::string& name, const LightItem* sun, float
   const bool textured = tex != textures_.white();
   lit_ = &lit_variants_.get(lit_features_ | (mirrors ? shaders::kLitMirror : 0u) |
                             (dirt ? shaders::kLitTerrain | (rock ? shaders::kLitRock : 0u)
-                                  : textured ? shaders::kLitTexture : 0u));
+                                  : textured ? shaders::kLitTexture : 0u) | shadow_reach);
   set_frame_uniforms(*lit_);
   if (dirt) {
     lit_->set("u_dirt", 3);
@@ -427,6 +443,8 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
     const DrawItem* item;
     const GpuMesh* mesh;
     float distance;  // from the eye to the mesh's bounding sphere
+    glm::vec3 centre;
+    float radius;
   };
   std::vector<Seen> items;
   // The mirror looks back from the driver's seat: through the bus, not at its own seats and walls.
@@ -439,7 +457,7 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
   const GpuMesh* last_mesh = nullptr;
   const std::string* last_name = nullptr;
   for (const DrawItem& it : scene.items) {
-    if (batched(it) || it.color.a <= 0.0f || it.shadow_only) continue;
+    if (batched(it) || it.color.a <= 0.0f) continue;
     if (own_bus && drawn_for(it, own_bus)) continue;
     if (own_seat && drawn_for(it, own_seat)) continue;
     if (own_glass && drawn_for(it, own_glass)) continue;
@@ -454,7 +472,7 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
                             glm::length(glm::vec3(it.model[2]))});
     const float radius = m.radius() * scale;
     if (beyond_draw_distance(view.eye, c, radius, it.draw_distance) || !frustum.sphere_visible(c, radius)) continue;
-    items.push_back({&it, &m, std::max(glm::length(c - view.eye) - radius, 0.0f)});
+    items.push_back({&it, &m, std::max(glm::length(c - view.eye) - radius, 0.0f), c, radius});
   }
   // Grouped by layer, material, mesh and draw distance; near to far within a group, so the depth
   // test rejects what its own nearer copies hide.
@@ -468,9 +486,12 @@ void Renderer::gather_instances(const FrameScene& scene, const View& view, const
     bool transparent = it->color.a < 0.999f;
     if (s.groups.empty() || s.groups.back().mesh != seen.mesh || s.groups.back().material != it->material ||
         s.groups.back().transparent != transparent || s.groups.back().draw_distance != it->draw_distance) {
-      s.groups.push_back({seen.mesh, it->material, transparent, s.instances.size(), 0, it->draw_distance});
+      s.groups.push_back({seen.mesh, it->material, transparent, s.instances.size(), 0, it->draw_distance,
+                          seen.centre - seen.radius, seen.centre + seen.radius});
       s.nearest.push_back(seen.distance);
     }
+    s.groups.back().lo = glm::min(s.groups.back().lo, seen.centre - seen.radius);
+    s.groups.back().hi = glm::max(s.groups.back().hi, seen.centre + seen.radius);
     s.instances.push_back({it->model, it->color});
     ++s.groups.back().count;
   }
@@ -517,17 +538,22 @@ void Renderer::set_lights(const FrameScene& scene, const View& view, const glm::
       sky_state.fog ? glm::vec4(fog_colour(sky_state, light), sky_state.fog_density) : glm::vec4(0.0f);
   const std::vector<glm::vec4> lamp_pos(pos, pos + lamps.size()), lamp_col(col, col + lamps.size()),
       lamp_dir(dir, dir + lamps.size());
-  const glm::mat4 light_view_proj = light_view_proj_;
+  const ShadowLookup shadow = shadow_lookup(cascades_[kFarCascade].place, cascades_[kFarCascade].texels,
+                                            cascades_[kNearCascade].place, cascades_[kNearCascade].texels,
+                                            kCascadeEdgeTexels);
   const float depth_per_metre = 1.0f / (kShadowFar - kShadowNear);
   const glm::vec3 sun_direction = sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0);
   const glm::vec3 sun_color = sun ? sun->color : glm::vec3(0.0f);
   const glm::vec3 eye = view.eye;
   frame_uniforms_ = [=](ShaderProgram& lit) {
     lit.set("u_view_proj", view_proj);
-    lit.set("u_light_view_proj", light_view_proj);
+    lit.set("u_light_view_proj", shadow.world_to_far);
     lit.set("u_texture", 0);
     lit.set("u_shadow_map", 1);
     lit.set("u_shadow_depth_per_metre", depth_per_metre);
+    lit.set("u_shadow_far_clamp", shadow.far_clamp);
+    lit.set("u_shadow_near_box", shadow.near_box);
+    lit.set("u_shadow_near", shadow.near_from_far);
     lit.set("u_sun_direction", sun_direction);
     lit.set("u_sun_color", sun_color);
     lit.set("u_ambient_up", light.ambient_up);
@@ -569,7 +595,7 @@ void Renderer::draw_lit(const Frustum& frustum, const View& view, const PassStre
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    set_material(g.material, sun, g.draw_distance);
+    set_material(g.material, sun, g.draw_distance, shadow_reach_feature(g.lo, g.hi));
     g.mesh->draw_instances(s.stream.buffer(), g.first, g.count);
     count_draw(g.mesh->index_count() / 3, g.count);
   };
@@ -585,7 +611,7 @@ void Renderer::draw_lit(const Frustum& frustum, const View& view, const PassStre
     }
     for (size_t k : opaque_order(boxes, view.eye)) {
       const size_t i = seen[k];
-      set_material(batches_[i].material, sun);
+      set_material(batches_[i].material, sun, 0.0f, shadow_reach_feature(batches_[i].lo, batches_[i].hi));
       batch_meshes_[i]->draw_instances(s.stream.buffer(), 0, 1);
       count_draw(batch_meshes_[i]->index_count() / 3, 1);
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The 3D renderer: the sun's shadow map, the sky, the scene's meshes (static ones merged into
+// The 3D renderer: the sun's shadow cascades, the sky, the scene's meshes (static ones merged into
 // batches, the rest instanced), lights, fog and rain, and the rear-view mirror in the cockpit.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -26,6 +27,7 @@
 #include "render/scene/frustum.h"
 #include "render/scene/static_batches.h"
 #include "render/scene/view.h"
+#include "render/shadows/cascades.h"
 #include "render/shadows/dirty_tiles.h"
 
 namespace bl {
@@ -39,6 +41,7 @@ struct RenderSettings {
   bool shadows = true;
   int shadow_map_size = 2048;
   float shadow_distance = 90.0f;  // metres of the view that get sun shadows
+  bool near_shadows = true;       // a second, sharp cascade round what the camera looks at
   bool rear_mirror = true;        // the cockpit's rear-view mirror (a second, smaller render)
   int mirror_width = 512, mirror_height = 160;
   bool fxaa = false;              // smooth edges with a pass of its own (a window without multisampling)
@@ -54,7 +57,7 @@ struct RenderStats {
   int views = 0;        // 1, or 2 with the mirror
   int lights = 0;
   int characters = 0;
-  int static_shadow_draws = 0;  // 1 when the static casters' shadow had to be drawn again
+  int static_shadow_draws = 0;  // how many cascades' static casters had to be drawn again
   int particles = 0;            // sparks and dust drawn in the main view
 };
 
@@ -97,6 +100,7 @@ class Renderer {
     bool transparent;
     size_t first, count;
     float draw_distance = 0.0f;  // its instances dissolve towards it (0: drawn at any distance)
+    glm::vec3 lo{0.0f}, hi{0.0f};  // round its instances' bounding spheres
   };
   struct PassStream {
     InstanceStream stream;
@@ -107,8 +111,20 @@ class Renderer {
 
   const GpuMesh& gpu_mesh(const std::string& name);
   void update_static_batches(const FrameScene& scene);
-  // The sun's shadow map (render/shadows/sun_shadows.cpp).
+  // The sun's shadow cascades (render/shadows/sun_shadows.cpp).
   void shadow_pass(const FrameScene& scene, const LightItem& sun, const View& view);
+  // One cascade's square: its static casters when they changed, this frame's moving ones over them.
+  // Scissors the draws into a cascade's square to what may hold casters (the scissor test on).
+  void keep_ring_clear(int index);
+  // The near square's side: beside the far one in the maps.
+  int near_texels() const { return settings_.near_shadows ? std::min(settings_.shadow_map_size, kNearTexels) : 0; }
+  void draw_cascade(const FrameScene& scene, int index, const std::vector<const DrawItem*>& moving,
+                    const std::vector<const DrawItem*>& props, bool redraw_static);
+  // The skinned people whose shadow falls in `frustum` (and not `skip`) into the bound square,
+  // marking what they cover.
+  void draw_skinned_shadows(const FrameScene& scene, const Frustum& frustum, const glm::mat4& view_proj,
+                            DirtyTiles& covered, float texels_per_metre,
+                            const std::function<bool(const glm::vec3&, float)>& skip);
   // One view: the sky, then the moving things in view gathered into the pass's stream, the lights
   // set, and the static batches and the gathered groups drawn lit.
   void draw_view(const FrameScene& scene, const View& view, int w, int h, PassStream& stream, bool mirror);
@@ -128,7 +144,10 @@ class Renderer {
   void draw_edge_smoothing(int w, int h);
   // Puts the lit variant for a material in use (with the mirror for glass, water and wet roads),
   // its frame's uniforms set, and sets the material's own.
-  void set_material(const std::string& material, const LightItem* sun, float draw_distance = 0.0f);
+  void set_material(const std::string& material, const LightItem* sun, float draw_distance = 0.0f,
+                    unsigned shadow_reach = 0);
+  // The lit variant's shadow feature for a draw within this world box (render/shadows/cascades.h).
+  unsigned shadow_reach_feature(const glm::vec3& lo, const glm::vec3& hi) const;
   void set_frame_uniforms(ShaderProgram& lit);
   const SurfaceLook& surface(const std::string& material);
   void count_draw(size_t triangles, size_t instances);
@@ -168,14 +187,16 @@ class Renderer {
   uint64_t batch_signature_ = 0;
   bool batches_built_ = false;
   std::unique_ptr<PassStream> shadow_stream_, main_stream_, mirror_stream_;
-  // The sun's shadow camera: this far up the sunbeam from the middle of the shadowed area.
-  static constexpr float kShadowEyeDistance = 250.0f, kShadowNear = 1.0f, kShadowFar = 500.0f;
-  // The shadowed square moves on in steps of this share of its side (a power of two: whole texels).
-  static constexpr int kShadowSnapSteps = 8;
-  // What the lit pass reads: the static casters' depth with this frame's moving casters over it.
-  ShadowMap shadow_map_;
-  std::vector<DirtyTiles::Run> moving_covered_;  // where the moving casters drew into shadow_map_
-  // The static casters' depth alone, drawn again only when what it shows changes.
+  // The sun's shadow cascades (render/shadows/cascades.h), squares side by side in the maps below:
+  // the far one over the whole shadowed distance, the near one sharp round what the camera looks at.
+  static constexpr int kFarCascade = 0, kNearCascade = 1, kCascades = 2;
+  // Each square moves on in steps of this share of its side (a power of two: whole texels).
+  static constexpr int kFarSnapSteps = 8, kNearSnapSteps = 4;
+  // The near square keeps this many metres round a point this far ahead of the eye, this many
+  // texels a side: about 2.3 cm a texel, where the far one has 5 cm.
+  static constexpr float kNearReach = 9.0f, kNearAhead = 12.0f;
+  static constexpr int kNearTexels = 1024;
+  static constexpr float kCascadeEdgeTexels = 1.5f;
   struct StaticShadowKey {
     glm::vec3 centre, sun;
     int size;
@@ -183,12 +204,21 @@ class Renderer {
     uint64_t batches;
     bool operator==(const StaticShadowKey&) const = default;
   };
+  struct ShadowCascade {
+    CascadePlacement place;
+    int x = 0, texels = 0;  // its square in the maps: from (x, 0), this many texels a side
+    std::optional<StaticShadowKey> static_key;     // what its square of static_shadow_ shows
+    std::vector<DirtyTiles::Run> moving_covered;  // where the moving casters drew into its square of shadow_map_ (its own texels)
+  };
+  std::array<ShadowCascade, kCascades> cascades_;
+  // What the lit pass reads: the static casters' depth with this frame's moving casters over it.
+  ShadowMap shadow_map_;
+  // The static casters' depth alone, a cascade's square drawn again only when what it shows changes.
   ShadowMap static_shadow_;
-  std::optional<StaticShadowKey> static_shadow_key_;
+  ShaderProgram skin_depth_;  // the skinned people's bodies into the shadow maps
   ColorTarget mirror_;
   ColorTarget scene_target_;  // the main view before its edges are smoothed
   bool mirror_drawn_ = false;
-  glm::mat4 light_view_proj_{1.0f};
   bool shadow_ready_ = false;
   bool raining_ = false;  // the rain effect is on: paved roads are wet
   GLuint sky_vao_ = 0, rain_vao_ = 0, rain_vbo_ = 0;

@@ -41,19 +41,22 @@ void ColorTarget::bind() const {
   glViewport(0, 0, w_, h_);
 }
 
-ShadowMap::~ShadowMap() {
+ShadowMap::~ShadowMap() { release(); }
+
+void ShadowMap::release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (depth_) glDeleteTextures(1, &depth_);
+  fbo_ = depth_ = 0;
+  width_ = height_ = 0;
 }
 
-bool ShadowMap::resize(int size) {
-  if (size == size_ && fbo_) return true;
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (depth_) glDeleteTextures(1, &depth_);
-  size_ = size;
+bool ShadowMap::resize(int width, int height) {
+  if (width == width_ && height == height_ && fbo_) return true;
+  if (width == refused_width_ && height == refused_height_) return false;  // asked again each frame: no retry
+  release();
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -66,14 +69,22 @@ bool ShadowMap::resize(int size) {
   GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return ok;
+  if (!ok) {
+    release();
+    refused_width_ = width;
+    refused_height_ = height;
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  return true;
 }
 
-void ShadowMap::bind() const {
+void ShadowMap::bind(int x, int texels) const {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glViewport(0, 0, size_, size_);
+  glViewport(x, 0, texels, texels);
 }
 
 void ShadowMap::copy_from(const ShadowMap& from, int x, int y, int w, int h) const {

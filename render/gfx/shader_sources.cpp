@@ -18,7 +18,7 @@ namespace bl::render::shaders {
 
 const char* const lit_vertex = BL_INSTANCED_INPUTS R"(
 uniform mat4 u_view_proj;
-uniform mat4 u_light_view_proj;
+uniform mat4 u_light_view_proj;  // world to the far shadow square's place in its map, and depth
 uniform vec2 u_uv_offset;
 out vec3 v_world;
 out vec3 v_normal;
@@ -86,8 +86,11 @@ in vec4 v_light;
 in float v_occlusion;  // the baked share of the ambient that reaches the surface
 layout(location = 0) out vec4 o_color;
 uniform sampler2D u_texture;
-uniform sampler2DShadow u_shadow_map;  // the static casters with this frame's moving ones over them
+uniform sampler2DShadow u_shadow_map;  // the cascades side by side: the static casters with this frame's moving ones over them
 uniform float u_shadow_depth_per_metre;
+uniform vec4 u_shadow_far_clamp;  // the far square's clear outer ring, texel centres: least xy, most zw
+uniform vec4 u_shadow_near_box;   // where the near square is read, in far places: centre xy, half size zw
+uniform vec4 u_shadow_near;       // a far place to the near square's: xy scale, zw offset
 uniform vec3 u_sun_direction;   // the way the sunlight travels
 uniform vec3 u_sun_color;       // colour x intensity, linear; zero when there is no sun
 uniform vec3 u_ambient_up;      // the sky's light on a surface facing up, linear
@@ -159,12 +162,24 @@ float sun_visibility(vec3 n) {
 #ifndef BL_SHADOWS
   return 1.0;
 #else
-  vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // v_light is the place in the far square already (the sun's view is orthographic, w is 1).
+  vec3 p = v_light.xyz;
   float slope = 1.0 - max(dot(n, -u_sun_direction), 0.0);
   float bias = (0.03 + 0.12 * slope) * u_shadow_depth_per_metre;  // a few centimetres, more on slopes
-  // One tap: the map's linear filter compares the four nearest texels already.
-  return texture(u_shadow_map, vec3(p.xy, p.z - bias));
+  // The cascades share the sun's axes and depth: the near square's place is the far one's scaled,
+  // and wherever the near square holds the point, it is the one read. Past the far square, the
+  // place clamped onto its clear ring reads sunlit. One tap either way: the map's linear filter
+  // compares the four nearest texels already.
+#if defined(BL_SHADOW_NEAR)
+  vec2 at = p.xy * u_shadow_near.xy + u_shadow_near.zw;  // the whole draw lies in the near square
+#elif defined(BL_SHADOW_FAR)
+  vec2 at = clamp(p.xy, u_shadow_far_clamp.xy, u_shadow_far_clamp.zw);  // none of it does
+#else
+  bvec2 inside = lessThan(abs(p.xy - u_shadow_near_box.xy), u_shadow_near_box.zw);
+  vec2 at = all(inside) ? p.xy * u_shadow_near.xy + u_shadow_near.zw
+                        : clamp(p.xy, u_shadow_far_clamp.xy, u_shadow_far_clamp.zw);
+#endif
+  return texture(u_shadow_map, vec3(at, p.z - bias));
 #endif
 }
 

@@ -15,11 +15,15 @@ extern const char* const lit_fragment;
 // The countryside's ground blends grass and dirt (kLitTerrain, which replaces kLitTexture's one
 // texture), and rock on steep faces where there are any (kLitRock: the hills, not the level fields
 // that fill most of the picture).
+// With the shadow tap, a draw wholly within the near cascade reads only it, one wholly outside it
+// only the far one (a pixel choosing between them costs a software rasteriser dearly).
 enum LitFeature : unsigned {
-  kLitShadows = 1, kLitLamps = 2, kLitFog = 4, kLitTexture = 8, kLitMirror = 16, kLitTerrain = 32, kLitRock = 64
+  kLitShadows = 1, kLitLamps = 2, kLitFog = 4, kLitTexture = 8, kLitMirror = 16, kLitTerrain = 32, kLitRock = 64,
+  kLitShadowNear = 128, kLitShadowFar = 256
 };
-inline const std::vector<std::string> kLitFeatureNames = {"BL_SHADOWS", "BL_LAMPS", "BL_FOG", "BL_TEXTURE",
-                                                          "BL_MIRROR", "BL_TERRAIN", "BL_ROCK"};
+inline const std::vector<std::string> kLitFeatureNames = {"BL_SHADOWS", "BL_LAMPS",  "BL_FOG",         "BL_TEXTURE",
+                                                          "BL_MIRROR",  "BL_TERRAIN", "BL_ROCK",       "BL_SHADOW_NEAR",
+                                                          "BL_SHADOW_FAR"};
 // The same geometry into the sun's shadow map.
 extern const char* const depth_vertex;
 extern const char* const depth_fragment;

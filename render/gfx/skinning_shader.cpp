@@ -17,7 +17,7 @@ uniform highp sampler2D u_joints;  // a row per instance, four texels (columns) 
 uniform int u_first_row;
 uniform vec4 u_tint;
 uniform mat4 u_view_proj;
-uniform mat4 u_light_view_proj;
+uniform mat4 u_light_view_proj;  // world to the far shadow square's place in its map, and depth
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;

@@ -94,7 +94,6 @@ void append_character(FrameScene& scene, const SceneObject& object, const Animat
   RigMeasures m;
   if (look && look->size.y > 0.3f) m.height = look->size.y;
   const glm::mat4 world = object.world_matrix();
-  bool shadow_proxy = false;
   if (look && is_person_model(look->mesh)) {
     const bool near = people && people->in_detail(glm::vec3(world[3]));
     const PersonLook* skinned = near ? people->find(look->mesh) : nullptr;
@@ -110,13 +109,11 @@ void append_character(FrameScene& scene, const SceneObject& object, const Animat
       item.radius = 0.75f * m.height * std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
                                                  glm::length(glm::vec3(world[2]))});
       item.source = source;
+      item.cast_shadows = look->cast_shadows;
       people->pose(*skinned, source, character_clip(animator, offset, time), time, offset, object.local_position(),
                    world, m.height, goals ? &*goals : nullptr, scene.joint_palette);
       scene.skinned.push_back(item);
-      // Its shadow is cast by the boxes below, drawn into the shadow map only: they are the same
-      // few meshes for every look, so a crowd's shadows cost two draws.
-      if (!look->cast_shadows) return;
-      shadow_proxy = true;
+      return;  // its body casts its own shadow
     }
   }
   Pose p = character_pose(object, animator, m, time);
@@ -134,7 +131,6 @@ void append_character(FrameScene& scene, const SceneObject& object, const Animat
   SlotId source = animator ? animator->component_id() : look->component_id();
   auto add = [&](const std::string& mesh, const glm::mat4& local, glm::vec4 color, const std::string& mat = "") {
     out.push_back({mesh, world * local, color, mat, shadows, false, source});
-    out.back().shadow_only = shadow_proxy;
   };
   const float h = m.height;
   const glm::vec3 right(1, 0, 0);

@@ -25,8 +25,8 @@ Pose character_pose(const SceneObject& object, const Animator* animator, const R
 Clip character_clip(const Animator* animator, float offset, double time);
 
 // Appends the character in world space. `look` (optional) supplies the height (its size.y) and
-// either a person model (its mesh, skinned from `people` when that can: a SkinnedItem, its shadow
-// cast by the boxes) or the boxes' clothing colour and material.
+// either a person model (its mesh, skinned from `people` when that can: a SkinnedItem, casting its
+// body's shadow) or the boxes' clothing colour and material.
 void append_character(FrameScene& out, const SceneObject& object, const Animator* animator,
                       const MeshRenderer* look, double time, PersonModels* people = nullptr);
 

@@ -103,4 +103,22 @@ float mean_saturation(const std::vector<uint8_t>& rgba) {
   return float(sum / (255.0 * double(pixels)));
 }
 
+std::optional<int> step_width(const std::vector<uint8_t>& rgba, int width, float least) {
+  if (width <= 0 || rgba.size() < size_t(width) * 4) return std::nullopt;
+  const size_t rows = rgba.size() / 4 / size_t(width);
+  std::vector<float> column(size_t(width), 0.0f);
+  for (size_t y = 0; y < rows; ++y)
+    for (size_t x = 0; x < size_t(width); ++x) {
+      const uint8_t* p = &rgba[(y * size_t(width) + x) * 4];
+      column[x] += float(0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / (255.0f * float(rows));
+    }
+  const auto [lo, hi] = std::minmax_element(column.begin(), column.end());
+  const float span = *hi - *lo;
+  if (span < least) return std::nullopt;
+  int between = 0;
+  for (float c : column)
+    if (c > *lo + 0.1f * span && c < *hi - 0.1f * span) ++between;
+  return between;
+}
+
 }  // namespace bl::render

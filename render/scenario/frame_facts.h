@@ -47,4 +47,10 @@ float mean_brightness(const std::vector<uint8_t>& rgba);
 // (white, black, rock) .. 1 a pure hue; 0 for no pixels.
 float mean_saturation(const std::vector<uint8_t>& rgba);
 
+// How many pixels wide the change of brightness across a picture `width` pixels wide is: the
+// columns (each averaged top to bottom) whose brightness lies more than a tenth of the way in from
+// both the darkest and the brightest column's. A sharp shadow edge across it reads a pixel or two,
+// a blurred or blocky one many. None when the columns differ by less than `least` (no edge there).
+std::optional<int> step_width(const std::vector<uint8_t>& rgba, int width, float least = 0.05f);
+
 }  // namespace bl::render

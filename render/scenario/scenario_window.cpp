@@ -289,7 +289,7 @@ class ScenarioWindow final : public scenario::WindowDriver {
     return o ? json(o->name()) : json(nullptr);
   }
 
-  std::vector<uint8_t> read_pixels(const Rect& window_rect) {
+  std::vector<uint8_t> read_pixels(const Rect& window_rect, int* width = nullptr) {
     ensure_drawn();
     glm::ivec2 px = session_.window().drawable_size();
     glm::ivec2 win = session_.window_size();
@@ -298,6 +298,7 @@ class ScenarioWindow final : public scenario::WindowDriver {
     int x1 = std::clamp(int(std::ceil((window_rect.x + window_rect.w) * k.x)), 0, px.x);
     int y0 = std::clamp(int(std::floor(window_rect.y * k.y)), 0, px.y);
     int y1 = std::clamp(int(std::ceil((window_rect.y + window_rect.h) * k.y)), 0, px.y);
+    if (width) *width = std::max(0, x1 - x0);
     std::vector<uint8_t> rgba(size_t(std::max(0, x1 - x0)) * size_t(std::max(0, y1 - y0)) * 4);
     if (rgba.empty()) return rgba;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -360,6 +361,16 @@ class ScenarioWindow final : public scenario::WindowDriver {
       return p.property == "brightness" ? mean_brightness(pixels) : mean_saturation(pixels);
     }
     if (p.property == "sunContrast") return sun_contrast(drawn);
+    if (p.property == "stepWidth") {
+      // view.stepWidth:X,Y,W,H: how many pixels wide the brightness changes across that rectangle.
+      Rect r;
+      if (std::sscanf(p.element.c_str(), "%f,%f,%f,%f", &r.x, &r.y, &r.w, &r.h) != 4 || r.w <= 0 || r.h <= 0)
+        throw PathError("'" + full + "': expected view.stepWidth:X,Y,W,H");
+      int width = 0;
+      const std::vector<uint8_t> rgba = read_pixels(r, &width);
+      const std::optional<int> w = step_width(rgba, width);
+      return w ? json(*w) : json(nullptr);
+    }
     if (p.property == "onScreen") {
       if (p.element.empty()) throw PathError("'" + full + "': expected view.onScreen:OBJECT");
       ObjectRef o = paths.object(p.element);

@@ -24,6 +24,7 @@ struct SkinnedItem {
   glm::vec3 center{0.0f};  // a sphere round the whole body, for culling
   float radius = 1.0f;
   SlotId source;
+  bool cast_shadows = true;
 };
 
 struct DrawItem {
@@ -35,7 +36,6 @@ struct DrawItem {
   bool is_static = false;
   SlotId source;         // the MeshRenderer (or Animator) it came from
   glm::vec4 tint{1.0f};  // the renderer's own colour, before its material's
-  bool shadow_only = false;  // drawn into the shadow map alone (a modelled person's shadow)
   float draw_distance = 0.0f;  // metres; beyond it not drawn (0: always). Static ones are not batched.
 };
 

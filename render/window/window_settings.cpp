@@ -30,6 +30,7 @@ WindowSettings read_window_settings() {
   r.shadows = flag("shadows", r.shadows);
   r.shadow_map_size = std::clamp(num("shadowMapSize", r.shadow_map_size), 256, 8192);
   r.shadow_distance = std::clamp(num("shadowDistance", r.shadow_distance), 10.0f, 1000.0f);
+  r.near_shadows = flag("nearShadows", r.near_shadows);
   r.rear_mirror = flag("rearMirror", r.rear_mirror);
   r.mirror_width = std::clamp(num("mirrorWidth", r.mirror_width), 64, 2048);
   r.mirror_height = std::clamp(num("mirrorHeight", r.mirror_height), 32, 1024);

@@ -106,6 +106,30 @@ TEST(FrameFacts, SaturationTellsGreyFromColour) {
   EXPECT_FLOAT_EQ(mean_saturation({}), 0.0f);
 }
 
+TEST(FrameFacts, StepWidthCountsTheColumnsBetweenTheTwoSidesOfAnEdge) {
+  // Grey rows (three, alike) from a row of column values 0..255.
+  auto picture = [](const std::vector<int>& columns) {
+    std::vector<uint8_t> px;
+    for (int row = 0; row < 3; ++row)
+      for (int v : columns) px.insert(px.end(), {uint8_t(v), uint8_t(v), uint8_t(v), 255});
+    return px;
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> columns;
+    std::optional<int> width;
+  } cases[] = {
+      {"a hard edge", {200, 200, 200, 60, 60, 60}, 0},
+      {"a sharp edge over two pixels", {200, 200, 160, 100, 60, 60}, 2},
+      {"a ramp over the whole picture", {200, 175, 150, 125, 100, 75, 60}, 5},
+      {"a dark edge the other way", {60, 60, 130, 200, 200}, 1},
+      {"shading noise near either side is no step", {200, 196, 200, 64, 60, 62}, 0},
+      {"no edge at all", {120, 121, 120, 119}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(step_width(picture(c.columns), int(c.columns.size())), c.width) << c.what;
+  EXPECT_EQ(step_width({}, 4), std::nullopt);
+}
+
 TEST(ViewProbe, ShareOfABoxInsideTheFrustum) {
   View v;  // at the origin looking along +z, 60 degrees high
   struct Case {

@@ -247,16 +247,17 @@ class PersonLooks : public bl::testing::RuntimeTest {
       {"name": "Twin", "position": [8, 0, 0], "components": [{"type": "Animator", "flags": ["walk"]},
         {"type": "MeshRenderer", "mesh": "models/person_office.glb", "size": [1, 1.9, 1]}]},
       {"name": "Nobody", "position": [-4, 0, 0], "components": [{"type": "Animator", "flags": ["idle"]},
-        {"type": "MeshRenderer", "mesh": "models/person_nobody.glb", "size": [1, 1.7, 1]}]}
+        {"type": "MeshRenderer", "mesh": "models/person_nobody.glb", "size": [1, 1.7, 1]}]},
+      {"name": "Ghost", "position": [0, 0, 4], "components": [{"type": "Animator", "flags": ["idle"]},
+        {"type": "MeshRenderer", "mesh": "models/person_office.glb", "size": [1, 1.7, 1], "castShadows": false}]}
     ]})"}});
     load("Stop");
   }
   SlotId id_of(const std::string& object) { return find(object)->get_component<Animator>()->component_id(); }
-  std::vector<const DrawItem*> drawn_for(const std::vector<DrawItem>& items, const std::string& object,
-                                         bool shadows = false) {
+  std::vector<const DrawItem*> drawn_for(const std::vector<DrawItem>& items, const std::string& object) {
     std::vector<const DrawItem*> out;
     for (const DrawItem& d : items)
-      if (d.source == id_of(object) && d.shadow_only == shadows) out.push_back(&d);
+      if (d.source == id_of(object)) out.push_back(&d);
     return out;
   }
   const SkinnedItem* skinned_for(const FrameScene& f, const std::string& object) {
@@ -268,17 +269,19 @@ class PersonLooks : public bl::testing::RuntimeTest {
   PersonModels people_{meshes_.models()};
 };
 
-TEST_F(PersonLooks, AModelledLookIsSkinnedWithItsShadowFromTheBoxes) {
+TEST_F(PersonLooks, AModelledLookIsSkinnedAndItsBodyCastsTheShadow) {
   FrameScene f = gather_scene(*runtime_, &people_);
   const SkinnedItem* rider = skinned_for(f, "Rider");
   const SkinnedItem* twin = skinned_for(f, "Twin");
-  ASSERT_TRUE(rider && twin);
+  const SkinnedItem* ghost = skinned_for(f, "Ghost");
+  ASSERT_TRUE(rider && twin && ghost);
   EXPECT_EQ(rider->look, twin->look);  // one look: one instanced draw
-  EXPECT_TRUE(drawn_for(f.items, "Rider").empty());
-  ASSERT_GE(drawn_for(f.items, "Rider", true).size(), size_t(10));
-  for (const DrawItem* d : drawn_for(f.items, "Rider", true)) EXPECT_TRUE(d->mesh == "box" || d->mesh == "sphere");
+  // No boxes stand in for the body's shadow, which follows the look's own setting.
+  for (const char* who : {"Rider", "Twin", "Ghost"}) EXPECT_TRUE(drawn_for(f.items, who).empty()) << who;
+  EXPECT_TRUE(rider->cast_shadows && twin->cast_shadows);
+  EXPECT_FALSE(ghost->cast_shadows);
   const size_t joints = rider->look->skin_of().joints.size();
-  ASSERT_EQ(f.joint_palette.size(), 2 * joints);
+  ASSERT_EQ(f.joint_palette.size(), 3 * joints);
   // The joint matrices are in the world: the rider's hips over its place at (4, 0, 0), seated
   // on a 0.44 m cushion although it is shorter than the model.
   const int hips = rider->look->rig_nodes[size_t(Joint::hips)];

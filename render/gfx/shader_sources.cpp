@@ -74,10 +74,25 @@ void main() {
   "                      : mix(horizon, ground, clamp(-dir.y * 4.0, 0.0, 1.0));\n"              \
   "}\n"
 
+// Value noise, smooth across cells of 1: arithmetic only (no sines, which cost a software
+// rasteriser dearly), for the ground's patches and the sky's clouds.
+#define BL_VALUE_NOISE                                                                         \
+  "float value_hash(vec2 p) {\n"                                                               \
+  "  vec3 q = fract(vec3(p.xyx) * 0.1031);\n"                                                  \
+  "  q += dot(q, q.yzx + 33.33);\n"                                                            \
+  "  return fract((q.x + q.y) * q.z);\n"                                                       \
+  "}\n"                                                                                        \
+  "float value_noise(vec2 p) {\n"                                                              \
+  "  vec2 i = floor(p), f = fract(p);\n"                                                       \
+  "  f = f * f * (3.0 - 2.0 * f);\n"                                                           \
+  "  return mix(mix(value_hash(i), value_hash(i + vec2(1.0, 0.0)), f.x),\n"                    \
+  "             mix(value_hash(i + vec2(0.0, 1.0)), value_hash(i + vec2(1.0, 1.0)), f.x), f.y);\n" \
+  "}\n"
+
 // Lighting happens in linear light: material colours and textures are decoded from sRGB first,
 // and the result is exposed, tone mapped and encoded to sRGB right here, so the frame needs no
 // pass of its own for it (the UI draws afterwards in its own colours, untouched).
-const char* const lit_fragment = BL_LIGHT_CURVES R"(
+const char* const lit_fragment = BL_LIGHT_CURVES BL_VALUE_NOISE R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -121,25 +136,13 @@ uniform sampler2D u_rock;  // faces too steep for soil
 #endif
 uniform float u_worn;      // 1: a track, worn to dirt across its width (u) and ragged at its edges
 
-// Value noise (arithmetic only, like the sky's clouds) over the ground, in cells of a few metres.
-float ground_hash(vec2 p) {
-  vec3 q = fract(vec3(p.xyx) * 0.1031);
-  q += dot(q, q.yzx + 33.33);
-  return fract((q.x + q.y) * q.z);
-}
-float ground_noise(vec2 p) {
-  vec2 i = floor(p), f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(ground_hash(i), ground_hash(i + vec2(1.0, 0.0)), f.x),
-             mix(ground_hash(i + vec2(0.0, 1.0)), ground_hash(i + vec2(1.0, 1.0)), f.x), f.y);
-}
 
 // Grass where the ground is level, dirt in patches and on slopes, rock on the steep faces: the
 // weights are the C++ side's terrain_weights (render/look/terrain_blend.h), keep the two alike.
 vec4 terrain_texel(vec3 n) {
   vec2 flat_at = v_world.xz;
   vec3 dirt = texture(u_dirt, flat_at * 0.125).rgb;
-  float lumpy = ground_noise(flat_at * 0.06) + (dot(dirt, vec3(0.33)) - 0.4) * 0.6;
+  float lumpy = value_noise(flat_at * 0.06) + (dot(dirt, vec3(0.33)) - 0.4) * 0.6;
   float steep = 1.0 - abs(n.y);
   float edge = min(v_uv.x, 1.0 - v_uv.x) * 2.0;  // 0 at a track's edges, 1 down its middle
   float worn = u_worn * smoothstep(0.02, 0.22, edge + (lumpy - 0.5) * 0.3);
@@ -295,7 +298,7 @@ void main() {
 }
 )";
 
-const char* const sky_fragment = BL_LIGHT_CURVES R"(
+const char* const sky_fragment = BL_LIGHT_CURVES BL_VALUE_NOISE R"(
 in vec3 v_ray;
 layout(location = 0) out vec4 o_color;
 uniform vec3 u_top;         // the gradient in scene light: it shows as the sky look's colours
@@ -315,18 +318,6 @@ float hash(vec3 p) {
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
 
-// Value noise on the cloud layer: no sines, which cost a software rasteriser dearly.
-float hash2(vec2 p) {
-  vec3 q = fract(vec3(p.xyx) * 0.1031);
-  q += dot(q, q.yzx + 33.33);
-  return fract((q.x + q.y) * q.z);
-}
-float noise(vec2 p) {
-  vec2 i = floor(p), f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash2(i), hash2(i + vec2(1.0, 0.0)), f.x),
-             mix(hash2(i + vec2(0.0, 1.0)), hash2(i + vec2(1.0, 1.0)), f.x), f.y);
-}
 
 void main() {
   vec3 dir = normalize(v_ray);
@@ -350,7 +341,7 @@ void main() {
   if (u_clouds.a > 0.0 && up > 0.0) {
     // A flat layer overhead: near the horizon it is seen edge on, so its cells crowd together.
     vec2 p = dir.xz / (up + 0.08) * 1.3 + vec2(u_time * 0.004, u_time * 0.0015);
-    float n = noise(p) * 0.65 + noise(p * 2.7 + 5.3) * 0.35;
+    float n = value_noise(p) * 0.65 + value_noise(p * 2.7 + 5.3) * 0.35;
     float cover = smoothstep(1.0 - u_clouds.a, 1.15 - u_clouds.a * 0.8, n) * smoothstep(0.0, 0.1, up);
     // Lit from the sun's side, darker where they are thick.
     float toward_sun = s * s * s;
@@ -432,5 +423,6 @@ void main() {
 
 #undef BL_INSTANCED_INPUTS
 #undef BL_LIGHT_CURVES
+#undef BL_VALUE_NOISE
 
 }  // namespace bl::render::shaders

@@ -312,6 +312,7 @@ void Renderer::set_material(const std::string& name, const LightItem* sun, float
   glBindTexture(GL_TEXTURE_2D, tex);
   // A plain colour draws without sampling: the white texel would cost a filtered read a pixel.
   const bool textured = tex != textures_.white();
+  // The surfaces and the cascades' reads combine as shaders::lit_variant_drawn says (keep the two alike).
   lit_ = &lit_variants_.get(lit_features_ | (mirrors ? shaders::kLitMirror : 0u) |
                             (dirt ? shaders::kLitTerrain | (rock ? shaders::kLitRock : 0u)
                                   : textured ? shaders::kLitTexture : 0u) | shadow_reach);

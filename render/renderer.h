@@ -158,7 +158,8 @@ class Renderer {
   TextureCache textures_;
   // The lit and sky shaders in the variants views need (shaders::LitFeature, SkyFeature); lit_ is
   // the one this view draws with.
-  ShaderVariants lit_variants_{"lit", shaders::lit_vertex, shaders::lit_fragment, shaders::kLitFeatureNames};
+  ShaderVariants lit_variants_{"lit", shaders::lit_vertex, shaders::lit_fragment, shaders::kLitFeatureNames,
+                              shaders::lit_variant_drawn};
   ShaderVariants sky_variants_{"sky", shaders::sky_vertex, shaders::sky_fragment, shaders::kSkyFeatureNames};
   ShaderProgram* lit_ = nullptr;
   ShaderProgram depth_, rain_, edge_smoothing_;

@@ -21,6 +21,13 @@ enum LitFeature : unsigned {
   kLitShadows = 1, kLitLamps = 2, kLitFog = 4, kLitTexture = 8, kLitMirror = 16, kLitTerrain = 32, kLitRock = 64,
   kLitShadowNear = 128, kLitShadowFar = 256
 };
+// The lit variants a draw can ask for: one kind of surface (a texture, or the ground's blend with
+// or without rock) and at most one cascade read alone.
+inline bool lit_variant_drawn(unsigned f) {
+  const bool ground = f & kLitTerrain;
+  return !((f & kLitRock) && !ground) && !(ground && (f & kLitTexture)) &&
+         (f & (kLitShadowNear | kLitShadowFar)) != (kLitShadowNear | kLitShadowFar);
+}
 inline const std::vector<std::string> kLitFeatureNames = {"BL_SHADOWS", "BL_LAMPS",  "BL_FOG",         "BL_TEXTURE",
                                                           "BL_MIRROR",  "BL_TERRAIN", "BL_ROCK",       "BL_SHADOW_NEAR",
                                                           "BL_SHADOW_FAR"};

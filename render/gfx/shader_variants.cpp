@@ -5,11 +5,12 @@
 namespace bl::render {
 
 ShaderVariants::ShaderVariants(std::string name, const char* vertex_body, const char* fragment_body,
-                               std::vector<std::string> features)
+                               std::vector<std::string> features, DrawnVariant drawn)
     : name_(std::move(name)),
       vertex_(vertex_body),
       fragment_(fragment_body),
       features_(std::move(features)),
+      drawn_(drawn),
       programs_(size_t(1) << features_.size()),
       failed_(programs_.size(), false) {}
 
@@ -38,6 +39,7 @@ ShaderProgram& ShaderVariants::get(unsigned features) {
 
 std::string ShaderVariants::check(GlslDialect dialect) const {
   for (unsigned f = 0; f <= all(); ++f) {
+    if (drawn_ && f != all() && !drawn_(f)) continue;
     ShaderProgram p;
     if (std::string e = p.build(name_, vertex_, fragment_, dialect, defines(f)); !e.empty()) return e;
   }

@@ -4,9 +4,15 @@ file(MAKE_DIRECTORY ${OUT})
 
 include(${CMAKE_CURRENT_LIST_DIR}/../window/virtual_display.cmake)
 
-# Runs the game on a virtual display; sets rc, out (stdout and stderr together).
+# Runs the game on a virtual display; sets rc, out (stdout and stderr together). With ES_CHECK
+# set it also builds every shader for phones (GLSL ES 3.00), some hundreds of programs the
+# software rasteriser compiles one by one: the fixture case alone does.
 function(run_game name)
-  run_on_virtual_display(SIZE 1920x1080 TIMEOUT 240 RESULT code OUTPUT o ENV BUSLANE_CHECK_GLSL_ES=1
+  set(env)
+  if(ES_CHECK)
+    set(env ENV BUSLANE_CHECK_GLSL_ES=1)
+  endif()
+  run_on_virtual_display(SIZE 1920x1080 TIMEOUT 240 RESULT code OUTPUT o ${env}
     COMMAND ${BIN} --store ${OUT}/${name}.db ${ARGN})
   message("${o}")
   set(rc ${code} PARENT_SCOPE)
@@ -65,7 +71,9 @@ if(CASE STREQUAL "splash")
 
 elseif(CASE STREQUAL "fixture")
   # A chosen window size, the shaders for phones too, and the draw calls in budget.
+  set(ES_CHECK ON)
   run_game(fixture --scenes ${SCENES} --scene Render_Fixture -s 960x540 --screenshot ${OUT}/fixture.png --after 1 --draw-calls)
+  unset(ES_CHECK)
   expect_ok("Render_Fixture")
   expect_output("GLSL ES 3.00: every shader compiles")
   check_png(${OUT}/fixture.png 960 540 20)

@@ -138,6 +138,10 @@ class Renderer {
   // The skinned people in view: their joint matrices into the joint texture, one instanced draw a
   // look (render/skinned_people.cpp).
   void draw_skinned(const FrameScene& scene, const View& view, const Frustum& frustum, bool mirror);
+  // Sorts the people by look and hands each one's joints to the skinning shaders as a row of the
+  // joint texture (unit 2); then one instanced draw a look, `tint` giving each look its colour.
+  void upload_joint_rows(const FrameScene& scene, std::vector<const SkinnedItem*>& people);
+  void draw_people_by_look(const std::vector<const SkinnedItem*>& people, ShaderProgram& program, bool tint);
   void draw_sky(const View& view, const glm::mat4& view_proj, const LightItem* sun);
   void draw_rain(const View& view, const glm::mat4& view_proj);
   // The picture drawn into scene_target_, smoothed into the window.

@@ -31,16 +31,7 @@ void Renderer::draw_skinned(const FrameScene& scene, const View& view, const Fru
     shown.push_back(&it);
   }
   if (shown.empty()) return;
-  std::stable_sort(shown.begin(), shown.end(), [](const SkinnedItem* a, const SkinnedItem* b) { return a->look < b->look; });
-  size_t width = 0;
-  for (const SkinnedItem* it : shown) width = std::max(width, it->look->skin_of().joints.size());
-  joint_rows_.assign(width * shown.size(), glm::mat4(1.0f));
-  for (size_t r = 0; r < shown.size(); ++r) {
-    const size_t n = shown[r]->look->skin_of().joints.size();
-    std::copy_n(scene.joint_palette.begin() + ptrdiff_t(shown[r]->first_joint), n, joint_rows_.begin() + ptrdiff_t(r * width));
-  }
-  glActiveTexture(GL_TEXTURE2);
-  joint_texture_->upload(joint_rows_, int(width), int(shown.size()));
+  upload_joint_rows(scene, shown);
   ShaderProgram& skin = *skin_;
   set_frame_uniforms(skin);
   skin.set("u_joints", 2);
@@ -51,20 +42,38 @@ void Renderer::draw_skinned(const FrameScene& scene, const View& view, const Fru
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
-  for (size_t first = 0; first < shown.size();) {
-    const PersonLook* look = shown[first]->look;
+  draw_people_by_look(shown, skin, true);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void Renderer::upload_joint_rows(const FrameScene& scene, std::vector<const SkinnedItem*>& people) {
+  std::stable_sort(people.begin(), people.end(), [](const SkinnedItem* a, const SkinnedItem* b) { return a->look < b->look; });
+  size_t width = 0;
+  for (const SkinnedItem* it : people) width = std::max(width, it->look->skin_of().joints.size());
+  joint_rows_.assign(width * people.size(), glm::mat4(1.0f));
+  for (size_t r = 0; r < people.size(); ++r) {
+    const size_t n = people[r]->look->skin_of().joints.size();
+    std::copy_n(scene.joint_palette.begin() + ptrdiff_t(people[r]->first_joint), n, joint_rows_.begin() + ptrdiff_t(r * width));
+  }
+  glActiveTexture(GL_TEXTURE2);
+  joint_texture_->upload(joint_rows_, int(width), int(people.size()));
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::draw_people_by_look(const std::vector<const SkinnedItem*>& people, ShaderProgram& program, bool tint) {
+  for (size_t first = 0; first < people.size();) {
+    const PersonLook* look = people[first]->look;
     size_t count = 1;
-    while (first + count < shown.size() && shown[first + count]->look == look) ++count;
+    while (first + count < people.size() && people[first + count]->look == look) ++count;
     auto& mesh = skinned_meshes_[look];
     if (!mesh) mesh = std::make_unique<GpuSkinnedMesh>(look->mesh, look->joints, look->weights);
-    skin.set("u_first_row", int(first));
-    skin.set("u_tint", look->color);
+    program.set("u_first_row", int(first));
+    if (tint) program.set("u_tint", look->color);
     mesh->draw_instances(count);
     count_draw(mesh->index_count() / 3, count);
     first += count;
   }
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(0);
 }
 
 }  // namespace bl::render

@@ -81,26 +81,26 @@ float one_colour_share(const std::vector<uint8_t>& rgba) {
   return float(*std::max_element(bins.begin(), bins.end())) / float(pixels);
 }
 
-float mean_brightness(const std::vector<uint8_t>& rgba) {
+namespace {
+// The mean over the pixels of `of` (0..255 a pixel), as 0..1; 0 for no pixels.
+template <class PerPixel>
+float mean_of_pixels(const std::vector<uint8_t>& rgba, PerPixel of) {
   const size_t pixels = rgba.size() / 4;
   if (pixels == 0) return 0.0f;
   double sum = 0.0;
-  for (size_t i = 0; i < pixels; ++i) {
-    const uint8_t* p = &rgba[i * 4];
-    sum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
-  }
+  for (size_t i = 0; i < pixels; ++i) sum += of(&rgba[i * 4]);
   return float(sum / (255.0 * double(pixels)));
+}
+}  // namespace
+
+float mean_brightness(const std::vector<uint8_t>& rgba) {
+  return mean_of_pixels(rgba, [](const uint8_t* p) { return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]; });
 }
 
 float mean_saturation(const std::vector<uint8_t>& rgba) {
-  const size_t pixels = rgba.size() / 4;
-  if (pixels == 0) return 0.0f;
-  double sum = 0.0;
-  for (size_t i = 0; i < pixels; ++i) {
-    const uint8_t* p = &rgba[i * 4];
-    sum += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
-  }
-  return float(sum / (255.0 * double(pixels)));
+  return mean_of_pixels(rgba, [](const uint8_t* p) {
+    return double(std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}));
+  });
 }
 
 std::optional<int> step_width(const std::vector<uint8_t>& rgba, int width, float least) {

@@ -167,34 +167,15 @@ void Renderer::draw_skinned_shadows(const FrameScene& scene, const Frustum& frus
       casting.push_back(&it);
   if (casting.empty()) return;
   // Grouped by look as in the lit pass: one instanced draw a look, every instance's joints a row.
-  std::stable_sort(casting.begin(), casting.end(), [](const SkinnedItem* a, const SkinnedItem* b) { return a->look < b->look; });
-  size_t width = 0;
-  for (const SkinnedItem* it : casting) width = std::max(width, it->look->skin_of().joints.size());
-  joint_rows_.assign(width * casting.size(), glm::mat4(1.0f));
-  for (size_t r = 0; r < casting.size(); ++r) {
-    const SkinnedItem& it = *casting[r];
-    std::copy_n(scene.joint_palette.begin() + ptrdiff_t(it.first_joint), it.look->skin_of().joints.size(),
-                joint_rows_.begin() + ptrdiff_t(r * width));
-    const glm::vec4 ndc = view_proj * glm::vec4(it.center, 1.0f);
-    covered.add(glm::vec2(ndc) * 0.5f + 0.5f, it.radius * texels_per_metre + 1.0f);
+  upload_joint_rows(scene, casting);
+  for (const SkinnedItem* it : casting) {
+    const glm::vec4 ndc = view_proj * glm::vec4(it->center, 1.0f);
+    covered.add(glm::vec2(ndc) * 0.5f + 0.5f, it->radius * texels_per_metre + 1.0f);
   }
-  glActiveTexture(GL_TEXTURE2);
-  joint_texture_->upload(joint_rows_, int(width), int(casting.size()));
-  glActiveTexture(GL_TEXTURE0);
   skin_depth_.use();
   skin_depth_.set("u_view_proj", view_proj);
   skin_depth_.set("u_joints", 2);
-  for (size_t first = 0; first < casting.size();) {
-    const PersonLook* look = casting[first]->look;
-    size_t count = 1;
-    while (first + count < casting.size() && casting[first + count]->look == look) ++count;
-    auto& mesh = skinned_meshes_[look];
-    if (!mesh) mesh = std::make_unique<GpuSkinnedMesh>(look->mesh, look->joints, look->weights);
-    skin_depth_.set("u_first_row", int(first));
-    mesh->draw_instances(count);
-    count_draw(mesh->index_count() / 3, count);
-    first += count;
-  }
+  draw_people_by_look(casting, skin_depth_, false);
   depth_.use();
 }
 
